@@ -1,0 +1,106 @@
+// AllocBuffers and FreeBuffers, and the top-of-memory allocation behind them.
+#include "frame/buffers.hpp"
+
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+#include "frame/status.hpp"
+
+namespace cga {
+
+namespace {
+
+constexpr uint16_t kImpossibleRequest = 0xFF00;  // paragraphs; no real-mode DOS has them
+constexpr uint32_t kMaxTableEntries = 32768;     // one segment of words
+constexpr uint16_t kDosNoMemory = 8;
+
+uint32_t TableEntries(uint16_t largestFactor) {
+  const uint32_t n = static_cast<uint32_t>(largestFactor) * Data().device.xExtent;
+  return (n == 0 || n > kMaxTableEntries) ? kMaxTableEntries : n;
+}
+
+// Allocates ScaleTable for the largest factor and fills it with the
+// identity mapping.
+bool AllocScaleTable(uint16_t largestFactor) {
+  const uint16_t paragraphs = static_cast<uint16_t>(TableEntries(largestFactor) / 8 + 1);
+  const BlockResult block = AllocTopBlock(paragraphs);
+  if (!block.ok) return false;
+  GraphicsState& g = Data().graphics;
+  g.tableSegment = block.value;
+  const uint32_t blockEntries = static_cast<uint32_t>(paragraphs) * 8;
+  const uint32_t entries = blockEntries < kMaxTableEntries ? blockEntries : kMaxTableEntries;
+  const FarPtr table{0, block.value};
+  for (uint32_t i = 0; i < entries; ++i) {
+    platform::farWrite16(table, static_cast<uint16_t>(2 * i), static_cast<uint16_t>(i));
+  }
+  return true;
+}
+
+}  // namespace
+
+BlockResult AllocTopBlock(uint16_t paragraphs) {
+  // The refusal of an impossible request tells the largest free block.
+  const platform::DosReply probe = platform::dosAllocate(kImpossibleRequest);
+  if (probe.ok) {
+    platform::dosFree(probe.ax);
+    return {false, kDosNoMemory};
+  }
+  if (probe.ax != kDosNoMemory) return {false, probe.ax};  // BX means nothing then
+  const uint16_t largest = probe.bx;
+  // A filler leaves exactly one header and the block free above it; when
+  // the largest block is too small the size wraps and DOS refuses it.
+  const uint16_t fillerSize = static_cast<uint16_t>(largest - (paragraphs + 2));
+  const platform::DosReply filler = platform::dosAllocate(fillerSize);
+  if (!filler.ok) return {false, filler.ax};
+  const platform::DosReply block = platform::dosAllocate(paragraphs);
+  platform::dosFree(filler.ax);
+  if (!block.ok) return {false, block.ax};
+  return {true, block.ax};
+}
+
+uint8_t AllocSaveBuffer(FarPtr segmentDest) {
+  DeviceInfo& device = Data().device;
+  if (device.saveBuffer.segment == 0) {
+    const BlockResult block = AllocTopBlock(kSaveBufferParagraphs);
+    if (!block.ok) return static_cast<uint8_t>(block.value);
+    device.saveBuffer.segment = block.value;
+    device.saveBufferUpper.segment = block.value;
+  }
+  platform::farWrite16(segmentDest, 0, device.saveBuffer.segment);
+  return kStatusOk;
+}
+
+void FreeSaveBuffer() {
+  DeviceInfo& device = Data().device;
+  if (device.saveBuffer.segment == 0) return;
+  platform::dosFree(device.saveBuffer.segment);
+  device.saveBuffer.segment = 0;
+  device.saveBufferUpper.segment = 0;
+}
+
+uint8_t ObtainBuffers(FarPtr segmentDest, uint16_t largestFactor) {
+  GraphicsState& g = Data().graphics;
+  if (g.tableSegment == 0) {
+    g.heldFactor = kNoHeldFactor;
+    if (largestFactor != 1 && !AllocScaleTable(largestFactor)) return kStatusNoMemory;
+  }
+  const uint8_t status = AllocSaveBuffer(segmentDest);
+  SetPaintMode();
+  return status;
+}
+
+uint16_t AllocBuffers(FarPtr segmentDest, uint16_t largestFactor, FarPtr status) {
+  platform::farWrite8(status, 0, ObtainBuffers(segmentDest, largestFactor));
+  return 0;
+}
+
+void FreeBuffers() {
+  GraphicsState& g = Data().graphics;
+  if (g.tableSegment != 0) {
+    platform::dosFree(g.tableSegment);
+    g.tableSegment = 0;
+  }
+  g.heldFactor = kNoHeldFactor;
+  FreeSaveBuffer();
+}
+
+}  // namespace cga

@@ -1,0 +1,34 @@
+// The driver's data area: every record the driver keeps between calls.
+// DeviceInfo comes first; the host reaches it through the image start.
+#pragma once
+
+#include <type_traits>
+
+#include "frame/device_info.hpp"
+#include "frame/display_state.hpp"
+#include "platform/platform.hpp"
+#include "raster/raster_state.hpp"
+#include "state/graphics_state.hpp"
+
+namespace cga {
+
+struct DriverData {
+  DeviceInfo device;
+  DisplayState display;
+  GraphicsState graphics;
+  SavedState saved;
+  RasterState raster;
+};
+
+// No padding, so the initial bytes of the image are exactly these fields.
+static_assert(std::has_unique_object_representations_v<DriverData>);
+static_assert(std::is_trivially_copyable_v<DriverData>);
+
+constexpr DriverData kInitialDriverData = {
+    kDeviceInfo, kInitialDisplayState, kInitialGraphicsState, kInitialSavedState,
+    kInitialRasterState,
+};
+
+inline DriverData& Data() { return platform::driverData(); }
+
+}  // namespace cga

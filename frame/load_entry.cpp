@@ -1,0 +1,44 @@
+// The load entry: the host's one far call to image offset 0, which hands it
+// the dispatch table and the resident size.
+#include "frame/driver_data.hpp"
+#include "frame/notice.hpp"
+#include "frame/operations.hpp"
+
+namespace cga {
+
+// LoadRecord words, by byte offset.
+constexpr uint16_t kReplyCodeField = 0;
+constexpr uint16_t kTableOffsetField = 2;
+constexpr uint16_t kTableSegmentField = 4;
+constexpr uint16_t kMagicField = 6;
+constexpr uint16_t kColourCountField = 8;
+
+constexpr uint16_t kReplyCode = 13;
+constexpr uint16_t kMagicQuiet = 0xA55A;     // knows the colour count; no resize, no notice
+constexpr uint16_t kMagicColours = 0xA55B;   // knows the colour count
+
+// Paragraphs up to and including the one holding the last byte of the
+// image, plus one spare.
+static uint16_t ResidentParagraphs() {
+  const uint32_t bytes = platform::imageSize();
+  return static_cast<uint16_t>((bytes + 15) / 16 + 1);
+}
+
+uint16_t LoadEntry(FarPtr loadRecord) {
+  const uint16_t magic = platform::farRead16(loadRecord, kMagicField);
+  if (magic == kMagicQuiet || magic == kMagicColours) {
+    platform::farWrite16(loadRecord, kColourCountField, Data().device.colourCount);
+  }
+  const uint16_t resident = ResidentParagraphs();
+  const uint16_t code = platform::codeSegment();
+  if (magic != kMagicQuiet) {
+    platform::dosResize(code, resident);  // the outcome is not examined
+    platform::dosPrint(FarPtr{kNoticeOffset, code});
+  }
+  platform::farWrite16(loadRecord, kReplyCodeField, kReplyCode);
+  platform::farWrite16(loadRecord, kTableSegmentField, code);
+  platform::farWrite16(loadRecord, kTableOffsetField, platform::dispatchTableOffset());
+  return resident;
+}
+
+}  // namespace cga

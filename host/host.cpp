@@ -1,0 +1,344 @@
+#include "host/host.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "host/mz.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr uint16_t kRecordsLimit = kStackTop - 0x1000;  // leaves the stack its room
+constexpr unsigned kParagraphsPerKb = 64;
+constexpr uint8_t kOutputFill = 0;
+
+std::string Hex4(uint32_t v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(v & 0xFFFF));
+  return buf;
+}
+
+std::string ArgumentList(const SlotInfo& info) {
+  std::string names;
+  for (const ArgSpec& a : info.args) {
+    if (a.isOutput()) continue;
+    if (!names.empty()) names += ' ';
+    names += a.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeString(ArgKind kind, std::string_view text) {
+  std::vector<uint8_t> bytes;
+  if (kind == ArgKind::PString) {
+    if (text.size() > 255) {
+      throw HostError("a length-prefixed string holds at most 255 bytes, this one has " +
+                      std::to_string(text.size()));
+    }
+    bytes.push_back(static_cast<uint8_t>(text.size()));
+    bytes.insert(bytes.end(), text.begin(), text.end());
+  } else if (kind == ArgKind::CString) {
+    bytes.assign(text.begin(), text.end());
+    bytes.push_back(0);
+  } else {
+    throw HostError("only string arguments take text");
+  }
+  return bytes;
+}
+
+std::string Output::text() const {
+  switch (format) {
+    case Format::Hex:
+      return key + "=" + Hex4(value);
+    case Format::FarPointer:
+      return key + "=" + Hex4(value >> 16) + ":" + Hex4(value);
+    case Format::Decimal:
+      break;
+  }
+  return key + "=" + std::to_string(value);
+}
+
+const Output* Outcome::find(std::string_view key) const {
+  for (const Output& o : outputs) {
+    if (o.key == key) return &o;
+  }
+  return nullptr;
+}
+
+uint32_t Outcome::value(std::string_view key) const {
+  const Output* o = find(key);
+  if (o == nullptr) throw HostError("the call gave no output named " + std::string(key));
+  return o->value;
+}
+
+std::string Outcome::line(std::string_view name) const {
+  if (outputs.empty()) return "";
+  std::string s(name);
+  for (const Output& o : outputs) s += " " + o.text();
+  return s;
+}
+
+Host::Host(Backend& backend, HostConfig config) : backend_(backend) {
+  const unsigned freeParagraphs =
+      config.freeKb == 0 ? 0xFFFF : std::min(config.freeKb * kParagraphsPerKb, 0xFFFFu);
+  pc_.dos().layout(kHostPsp - 1, kHostPsp, kHostParagraphs,
+                   static_cast<uint16_t>(freeParagraphs));
+  pc_.dos().setCurrentOwner(kHostPsp);
+  pc_.guard().setEnabled(config.guard);
+  // The host's far calls return to an "int 20h" at the start of its block.
+  pc_.memory().write8(kHostPsp, kHostReturnOffset, 0xCD);
+  pc_.memory().write8(kHostPsp, kHostReturnOffset + 1, 0x20);
+  // A text screen with the cursor somewhere, as a DOS prompt leaves it.
+  pc_.bios().setMode(3);
+  pc_.bios().setCursor(0, 12, 2);
+}
+
+sim::Regs Host::defaultRegs() {
+  sim::Regs r;
+  r.ax = 0xAAAA;
+  r.bx = 0xBBBB;
+  r.cx = 0xCCCC;
+  r.dx = 0xDDDD;
+  r.si = 0x5151;
+  r.di = 0xD1D1;
+  r.bp = 0xB0B0;
+  r.ds = kHostPsp;
+  r.es = 0xE5E5;
+  r.flags = sim::kInterruptFlag;
+  return r;
+}
+
+LoadOutcome Host::load(LoadOptions options) {
+  if (loaded()) throw HostError("the driver is loaded already");
+  const MzModule module = parseMz(backend_.image());
+  const size_t loadParagraphs = (module.loadModule.size() + 15) / 16;
+  const size_t wanted = options.blockParagraphs.value_or(
+      static_cast<uint16_t>(std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF)));
+  if (wanted < loadParagraphs) {
+    throw HostError("a block of " + std::to_string(wanted) + " paragraphs cannot hold the " +
+                    std::to_string(loadParagraphs) + "-paragraph driver image");
+  }
+  const sim::DosReply block = pc_.dos().allocate(static_cast<uint16_t>(wanted));
+  if (!block.ok) {
+    throw HostError("not enough memory to load the driver: it needs " + std::to_string(wanted) +
+                    " paragraphs, the largest free block has " + std::to_string(block.bx));
+  }
+  const uint16_t segment = block.ax;
+  pc_.memory().writeBytes(sim::linear(segment, 0), module.loadModule);
+  for (const Relocation& r : module.relocations) {
+    const uint16_t s = static_cast<uint16_t>(segment + r.segment);
+    pc_.memory().write16(s, r.offset, static_cast<uint16_t>(pc_.memory().read16(s, r.offset) + segment));
+  }
+  pc_.setDriverImage(segment);
+  imageSegment_ = segment;
+  return callLoadEntry(options);
+}
+
+LoadOutcome Host::callLoadEntry(LoadOptions options) {
+  if (!loaded()) throw HostError("no driver is loaded");
+  resetRecords();
+  const FarAddress record = reserve(10, 0xFF);
+  pc_.memory().write16(record.segment, record.offset + 6, options.magic);
+  pc_.memory().write16(record.segment, record.offset + 8, options.colourWord);
+  const uint16_t words[] = {record.segment, record.offset};
+  const sim::Regs before = defaultRegs();
+  const sim::Regs after =
+      callRaw({imageSegment_, 0}, words, {{record.linear(), 10}}, "the load entry", before);
+  if (after.bp != before.bp || after.si != before.si || after.ds != before.ds) {
+    throw HostError("the load entry did not preserve BP, SI and DS");
+  }
+  LoadOutcome out;
+  out.ax = after.ax;
+  for (size_t i = 0; i < out.record.size(); ++i) {
+    out.record[i] = pc_.memory().read16(record.segment, static_cast<uint16_t>(record.offset + 2 * i));
+  }
+  table_ = {out.record[2], out.record[1]};
+  out.imageSegment = imageSegment_;
+  out.blockParagraphs = pc_.memory().read16(static_cast<uint16_t>(imageSegment_ - 1), 3);
+  return out;
+}
+
+uint16_t Host::entryOffset(int slot) const {
+  if (slot < 0 || slot >= kSlotCount) throw HostError("no slot " + std::to_string(slot));
+  return pc_.memory().read16(table_.segment, static_cast<uint16_t>(table_.offset + 2 * slot));
+}
+
+sim::Regs Host::callRaw(FarAddress target, std::span<const uint16_t> words,
+                        std::vector<sim::AddressRange> records, std::string operation,
+                        sim::Regs regs) {
+  regs.ss = kHostPsp;
+  regs.sp = kStackTop;
+  auto push = [&](uint16_t w) {
+    regs.sp = static_cast<uint16_t>(regs.sp - 2);
+    pc_.memory().write16(regs.ss, regs.sp, w);
+  };
+  for (uint16_t w : words) push(w);
+  push(kHostPsp);
+  push(kHostReturnOffset);
+  regs.cs = target.segment;
+  regs.ip = target.offset;
+  pc_.guard().beginCall(operation, std::move(records));
+  try {
+    backend_.farCall(pc_, regs);
+  } catch (...) {
+    pc_.guard().endCall();
+    throw;
+  }
+  pc_.guard().endCall();
+  if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset) {
+    throw HostError(operation + " returned to " + Hex4(regs.cs) + ":" + Hex4(regs.ip) +
+                    " instead of the host");
+  }
+  if (regs.sp != kStackTop) {
+    const int pushed = static_cast<int>(2 * words.size());
+    const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
+    throw HostError(operation + " left the stack unbalanced: it popped " + std::to_string(popped) +
+                    " bytes of arguments, not " + std::to_string(pushed));
+  }
+  return regs;
+}
+
+sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
+                         std::vector<sim::AddressRange> records) {
+  if (!loaded()) throw HostError("no driver is loaded");
+  const uint16_t entry = entryOffset(slot);
+  const SlotInfo& info = slots()[static_cast<size_t>(slot)];
+  const sim::Regs before = defaultRegs();
+  const sim::Regs after =
+      callRaw({table_.segment, entry}, words, std::move(records), info.name, before);
+  if (after.bp != before.bp || after.si != before.si || after.di != before.di ||
+      after.ds != before.ds) {
+    throw HostError(info.name + " did not preserve BP, SI, DI and DS");
+  }
+  if (after.flags & sim::kDirectionFlag) {
+    throw HostError(info.name + " returned with the direction flag set");
+  }
+  return after;
+}
+
+Outcome Host::invoke(int slot, std::span<const Value> inputs) {
+  if (slot < 0 || slot >= kSlotCount) throw HostError("no slot " + std::to_string(slot));
+  const SlotInfo& info = slots()[static_cast<size_t>(slot)];
+  if (static_cast<int>(inputs.size()) != info.inputCount()) {
+    throw HostError(info.name + " takes " + std::to_string(info.inputCount()) + " arguments (" +
+                    ArgumentList(info) + "), got " + std::to_string(inputs.size()));
+  }
+  resetRecords();
+  std::vector<uint16_t> words;
+  std::vector<sim::AddressRange> records;
+  std::vector<FarAddress> outputs(info.args.size());
+  size_t next = 0;
+  for (size_t i = 0; i < info.args.size(); ++i) {
+    const ArgSpec& arg = info.args[i];
+    if (arg.isOutput()) {
+      outputs[i] = reserve(arg.outputSize(), kOutputFill);
+      records.push_back({outputs[i].linear(), arg.outputSize()});
+      words.push_back(outputs[i].segment);
+      words.push_back(outputs[i].offset);
+      continue;
+    }
+    const Value& v = inputs[next++];
+    if (arg.isRecord()) {
+      if (!v.isRecord) {
+        throw HostError("argument '" + arg.name + "' of " + info.name + " is data, not a number");
+      }
+      const FarAddress at = place(v.bytes);
+      words.push_back(at.segment);
+      words.push_back(at.offset);
+    } else {
+      if (v.isRecord) {
+        throw HostError("argument '" + arg.name + "' of " + info.name + " is a number, not data");
+      }
+      if (v.number < -32768 || v.number > 65535) {
+        throw HostError("argument '" + arg.name + "' of " + info.name + ": " +
+                        std::to_string(v.number) + " does not fit 16 bits");
+      }
+      words.push_back(static_cast<uint16_t>(v.number));
+    }
+  }
+
+  const sim::Regs after = callSlot(slot, words, std::move(records));
+  Outcome out;
+  out.ax = after.ax;
+  out.dx = after.dx;
+  switch (info.result) {
+    case ResultKind::Ax:
+      out.outputs.push_back({"AX", after.ax, Output::Format::Decimal});
+      break;
+    case ResultKind::Al:
+      out.outputs.push_back({"AL", static_cast<uint32_t>(after.ax & 0xFF), Output::Format::Decimal});
+      break;
+    case ResultKind::DxAx:
+      out.outputs.push_back({"DX:AX", static_cast<uint32_t>(after.dx) << 16 | after.ax,
+                             Output::Format::FarPointer});
+      break;
+    case ResultKind::None:
+      break;
+  }
+  const sim::Memory& m = pc_.memory();
+  for (size_t i = 0; i < info.args.size(); ++i) {  // status first
+    if (info.args[i].kind == ArgKind::OutStatus) {
+      out.outputs.push_back({info.args[i].name, m.read8(outputs[i].linear()), Output::Format::Decimal});
+    }
+  }
+  for (size_t i = 0; i < info.args.size(); ++i) {
+    const ArgSpec& arg = info.args[i];
+    const FarAddress at = outputs[i];
+    if (arg.kind == ArgKind::OutWord) {
+      out.outputs.push_back({arg.name, m.read16(at.segment, at.offset),
+                             arg.name == "segment" ? Output::Format::Hex : Output::Format::Decimal});
+    } else if (arg.kind == ArgKind::OutBand) {
+      const uint16_t offset = m.read16(at.segment, at.offset);
+      const uint16_t segment = m.read16(at.segment, static_cast<uint16_t>(at.offset + 2));
+      out.outputs.push_back({arg.name, static_cast<uint32_t>(segment) << 16 | offset,
+                             Output::Format::FarPointer});
+      out.outputs.push_back({"rowbytes", m.read16(at.segment, static_cast<uint16_t>(at.offset + 4)),
+                             Output::Format::Decimal});
+    }
+  }
+  return out;
+}
+
+Outcome Host::invoke(std::string_view name, std::span<const Value> inputs) {
+  const SlotInfo* info = findSlot(name);
+  if (info == nullptr) throw HostError("no operation named " + std::string(name));
+  return invoke(info->slot, inputs);
+}
+
+Outcome Host::invoke(std::string_view name, std::initializer_list<int32_t> numbers) {
+  std::vector<Value> values;
+  for (int32_t n : numbers) values.push_back(Value::of(n));
+  return invoke(name, values);
+}
+
+FarAddress Host::place(std::span<const uint8_t> bytes) {
+  const FarAddress at = reserve(static_cast<unsigned>(bytes.size()));
+  pc_.memory().writeBytes(at.linear(), bytes);
+  return at;
+}
+
+FarAddress Host::reserve(unsigned size, uint8_t fill) {
+  const unsigned aligned = (size + 1) & ~1u;
+  if (recordsTop_ + aligned > kRecordsLimit) {
+    throw HostError("host memory for records is full (" + std::to_string(size) +
+                    " more bytes wanted)");
+  }
+  const FarAddress at{kHostPsp, recordsTop_};
+  pc_.memory().fill(at.linear(), size, fill);
+  recordsTop_ = static_cast<uint16_t>(recordsTop_ + aligned);
+  return at;
+}
+
+void Host::resetRecords() { recordsTop_ = kRecordsOffset; }
+
+std::array<uint8_t, sim::kCgaMemorySize> Host::frame() const {
+  std::array<uint8_t, sim::kCgaMemorySize> bytes{};
+  pc_.memory().readBytes(sim::kCgaMemory, bytes);
+  return bytes;
+}
+
+}  // namespace host

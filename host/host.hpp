@@ -1,0 +1,158 @@
+// The host program's side of the driver: it loads a driver image into
+// memory it got from DOS, applies the relocations, far-calls the load entry,
+// places records in its own memory, pushes arguments and calls slots through
+// the dispatch table, and reads back results, records, the frame and the
+// console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/backend.hpp"
+#include "host/host_error.hpp"
+#include "host/slots.hpp"
+#include "sim/pc.hpp"
+
+namespace host {
+
+struct FarAddress {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  uint32_t linear() const { return sim::linear(segment, offset); }
+};
+
+// Memory map of the simulated machine as the host sets it up.
+constexpr uint16_t kHostPsp = 0x0100;         // the host program's block
+constexpr uint16_t kHostParagraphs = 0x1000;  // 64 KiB: code stub, records, stack
+constexpr uint16_t kHostReturnOffset = 0x0000;  // far calls return to kHostPsp:0000
+constexpr uint16_t kRecordsOffset = 0x0100;     // records from here upward
+constexpr uint16_t kStackTop = 0xFFF0;
+constexpr uint16_t kArenaMcb = kHostPsp + kHostParagraphs;  // first MCB after the host
+
+struct HostConfig {
+  // Conventional memory left free for the driver after the host program;
+  // 0 means everything up to A000h.
+  unsigned freeKb = 0;
+  bool guard = true;
+};
+
+// One argument a caller gives to invoke(): a number, or the bytes of an
+// input record (already encoded: a length-prefixed or NUL-terminated
+// string, bitmap bytes, dot-list words).
+struct Value {
+  bool isRecord = false;
+  int32_t number = 0;
+  std::vector<uint8_t> bytes;
+
+  static Value of(int32_t n) { return Value{false, n, {}}; }
+  static Value record(std::vector<uint8_t> b) { return Value{true, 0, std::move(b)}; }
+};
+
+// Turns text into the string record an argument of this kind expects:
+// a length byte then the text (PString, at most 255 bytes), or the text and
+// a NUL (CString). Throws HostError for a string that does not fit.
+std::vector<uint8_t> encodeString(ArgKind kind, std::string_view text);
+
+struct Output {
+  enum class Format { Decimal, Hex, FarPointer };
+  std::string key;
+  uint32_t value = 0;  // FarPointer: segment << 16 | offset
+  Format format = Format::Decimal;
+  std::string text() const;  // "key=value"
+};
+
+struct Outcome {
+  uint16_t ax = 0;
+  uint16_t dx = 0;
+  // The result (AX, AL or DX:AX) then what the call wrote through the
+  // output records: status first, then the others in argument order.
+  std::vector<Output> outputs;
+  const Output* find(std::string_view key) const;
+  uint32_t value(std::string_view key) const;  // throws HostError when absent
+  // "Name key=value ..." as cgahost prints it; empty when the operation
+  // returns nothing and receives no records.
+  std::string line(std::string_view name) const;
+};
+
+struct LoadOutcome {
+  uint16_t ax = 0;  // resident size in paragraphs
+  std::array<uint16_t, 5> record{};  // LoadRecord words +0 .. +8 after the call
+  uint16_t imageSegment = 0;
+  uint16_t blockParagraphs = 0;  // size of the image's DOS block after the call
+};
+
+struct LoadOptions {
+  uint16_t magic = 0xA55B;
+  uint16_t colourWord = 0x5A5A;  // what +8 holds before the call
+  // Paragraphs of the block the host gets for the image; by default the
+  // load module plus the header's minimum extra paragraphs.
+  std::optional<uint16_t> blockParagraphs;
+};
+
+class Host {
+ public:
+  explicit Host(Backend& backend, HostConfig config = {});
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  sim::Pc& pc() { return pc_; }
+  const sim::Pc& pc() const { return pc_; }
+  Backend& backend() { return backend_; }
+
+  // Loads the backend's image and calls its load entry. May be called again
+  // only to call the load entry again (the image stays where it is).
+  LoadOutcome load(LoadOptions options = {});
+  LoadOutcome callLoadEntry(LoadOptions options);
+  bool loaded() const { return imageSegment_ != 0; }
+  uint16_t imageSegment() const { return imageSegment_; }
+  FarAddress dispatchTable() const { return table_; }
+  uint16_t entryOffset(int slot) const;  // read from the table in memory
+
+  // Calls a slot with the caller's inputs (every argument but the outputs,
+  // in declaration order); output records are supplied by the host. Input
+  // records are placed in host memory for the call. Throws HostError for a
+  // wrong number of inputs, a number that does not fit 16 bits, a record
+  // given for a number or the reverse, or a broken calling convention.
+  Outcome invoke(int slot, std::span<const Value> inputs);
+  Outcome invoke(std::string_view name, std::span<const Value> inputs);
+  Outcome invoke(std::string_view name, std::initializer_list<int32_t> numbers);
+
+  // The bare far call: pushes the words in order, far-calls
+  // segment:offset with the given registers, and returns the registers
+  // after the return. The driver may write only to `records` besides its
+  // own areas. Checks that the call returned to the host with the stack
+  // balanced; throws HostError otherwise.
+  sim::Regs callRaw(FarAddress target, std::span<const uint16_t> words,
+                    std::vector<sim::AddressRange> records, std::string operation,
+                    sim::Regs regs = defaultRegs());
+  // Calls slot n through the dispatch table with raw words.
+  sim::Regs callSlot(int slot, std::span<const uint16_t> words,
+                     std::vector<sim::AddressRange> records = {});
+
+  // Registers the host calls with: distinct values in BP, SI, DI and DS so
+  // that a change shows; the direction flag clear.
+  static sim::Regs defaultRegs();
+
+  // Host memory for records: a bump area from kRecordsOffset of the host
+  // block, reset at the start of every invoke().
+  FarAddress place(std::span<const uint8_t> bytes);
+  FarAddress reserve(unsigned size, uint8_t fill = 0);
+  void resetRecords();
+
+  std::array<uint8_t, sim::kCgaMemorySize> frame() const;
+  const std::string& console() const { return pc_.dos().console(); }
+
+ private:
+  Backend& backend_;
+  sim::Pc pc_;
+  uint16_t imageSegment_ = 0;
+  FarAddress table_;
+  uint16_t recordsTop_ = kRecordsOffset;
+};
+
+}  // namespace host

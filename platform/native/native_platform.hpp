@@ -1,0 +1,72 @@
+// The platform layer on this machine: the driver core reaching the simulated
+// PC. The frame buffer is a plain byte array (the simulated video memory);
+// everything else goes through out-of-line calls into the simulated PC.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/far_ptr.hpp"
+
+namespace cga {
+struct DriverData;
+}
+
+namespace platform {
+
+struct DosReply {
+  bool ok;
+  uint16_t ax;  // segment, or the DOS error code
+  uint16_t bx;  // on failure of 48h or 4Ah: largest available block
+};
+
+struct VideoMode {
+  uint8_t mode;
+  uint8_t page;
+};
+
+namespace native {
+// Set by the native backend before each call into the driver.
+extern cga::DriverData* g_driverData;  // inside the loaded image
+extern uint8_t* g_frameBase;           // simulated linear B4000h
+extern uint16_t g_codeSegment;
+// A frame write outside video memory: reported to the write guard, dropped.
+void frameFault(uint16_t offset);
+}  // namespace native
+
+inline cga::DriverData& driverData() { return *native::g_driverData; }
+inline uint16_t codeSegment() { return native::g_codeSegment; }
+uint16_t dispatchTableOffset();
+uint16_t imageSize();  // bytes from the first byte of the image to its last
+
+inline void beginFrameAccess() {}
+
+inline uint8_t frameRead(uint16_t offset) { return native::g_frameBase[offset]; }
+
+inline void frameWrite(uint16_t offset, uint8_t value) {
+  if (static_cast<uint16_t>(offset - 0x4000) >= 0x4000) [[unlikely]] {
+    native::frameFault(offset);
+    return;
+  }
+  native::g_frameBase[offset] = value;
+}
+
+uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
+uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
+void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value);
+void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
+
+DosReply dosAllocate(uint16_t paragraphs);
+void dosFree(uint16_t segment);
+void dosResize(uint16_t segment, uint16_t paragraphs);
+void dosPrint(cga::FarPtr text);
+
+VideoMode biosGetVideoMode();
+void biosSetVideoMode(uint8_t mode);
+void biosSetPalette(uint8_t palette);
+void biosSelectPage(uint8_t page);
+void biosSetCursor(uint8_t page, uint8_t row, uint8_t column);
+
+void disableInterrupts();
+void enableInterrupts();
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// The one door from the driver core to its platform: the frame buffer,
+// far records of the host, DOS and BIOS services and the interrupt flag.
+//
+// Every platform provides, in namespace platform:
+//   driverData()                     the driver's data area
+//   codeSegment(), dispatchTableOffset(), imageSize()
+//   beginFrameAccess()               establish the frame base once per call
+//   frameRead(off), frameWrite(off, v)  biased frame offsets 0x4000-0x7FFF
+//   farRead8/16(p, delta), farWrite8/16(p, delta, v)
+//   dosAllocate, dosFree, dosResize, dosPrint
+//   biosGetVideoMode, biosSetVideoMode, biosSetPalette, biosSelectPage,
+//   biosSetCursor
+//   disableInterrupts(), enableInterrupts()
+// All calls are direct: no virtual dispatch on the drawing paths.
+#pragma once
+
+#include "platform/native/native_platform.hpp"

@@ -1,0 +1,121 @@
+// The simulated PC: memory, DOS, BIOS video, the interrupt flag, a log of
+// every service request, and the write guard that watches a driver call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sim/bios.hpp"
+#include "sim/dos.hpp"
+#include "sim/memory.hpp"
+#include "sim/regs.hpp"
+
+namespace sim {
+
+// One request the driver made of its platform, in order.
+struct ServiceCall {
+  enum class Kind : uint8_t { Int10, Int21, Cli, Sti };
+  Kind kind = Kind::Int10;
+  Regs in;   // registers on entry (Int10, Int21)
+  Regs out;  // registers on return (Int10, Int21)
+};
+
+// A range of linear addresses, [begin, begin + size); size may run past
+// 1 MiB, in which case the range wraps to address 0.
+struct AddressRange {
+  uint32_t begin = 0;
+  uint32_t size = 0;
+  bool contains(uint32_t address) const {
+    return ((address - begin) & kAddressMask) < size;
+  }
+};
+
+struct GuardFault {
+  uint32_t address = 0;  // linear
+  std::string operation;
+  std::string describe() const;  // "write to 0x12345 (1234:0005) by DrawLine ..."
+};
+
+// While a driver call runs, the driver may write only to the frame buffer
+// (B800:0000-3FFF), the DOS block that holds its own image, the DOS blocks
+// it allocated during its calls and has not freed, and the records that the
+// call was handed. Any other write is a fault: it is recorded and dropped.
+class WriteGuard {
+ public:
+  void setEnabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
+
+  void beginCall(std::string operation, std::vector<AddressRange> records);
+  void endCall();
+  bool inCall() const { return inCall_; }
+  const std::string& operation() const { return operation_; }
+  const std::vector<AddressRange>& records() const { return records_; }
+
+  void recordFault(uint32_t address);
+  const std::vector<GuardFault>& faults() const { return faults_; }
+  void clearFaults() { faults_.clear(); }
+
+ private:
+  bool enabled_ = true;
+  bool inCall_ = false;
+  std::string operation_;
+  std::vector<AddressRange> records_;
+  std::vector<GuardFault> faults_;
+};
+
+class Pc {
+ public:
+  Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Memory& memory() { return memory_; }
+  const Memory& memory() const { return memory_; }
+  Dos& dos() { return dos_; }
+  const Dos& dos() const { return dos_; }
+  Bios& bios() { return bios_; }
+  const Bios& bios() const { return bios_; }
+  WriteGuard& guard() { return guard_; }
+  const WriteGuard& guard() const { return guard_; }
+
+  // Serves interrupt 10h or 21h with the registers as a real handler would
+  // see them: results in the registers, CF set in flags for DOS errors.
+  // Other vectors and unknown functions change nothing. Every request is
+  // appended to the log. DOS blocks allocated while a guarded call runs are
+  // remembered as the driver's until they are freed.
+  void interrupt(uint8_t vector, Regs& regs);
+
+  bool interruptsEnabled() const { return interruptsEnabled_; }
+  void setInterruptsEnabled(bool on);  // logs Cli or Sti
+
+  const std::vector<ServiceCall>& log() const { return log_; }
+  void clearLog() { log_.clear(); }
+
+  // The segment of the DOS block that holds the loaded driver image; 0 = none.
+  void setDriverImage(uint16_t segment) { driverImage_ = segment; }
+  uint16_t driverImage() const { return driverImage_; }
+  // Blocks the driver allocated and still holds (their segments).
+  const std::vector<uint16_t>& driverBlocks() const { return driverBlocks_; }
+
+  // Whether a driver write to this address is allowed now (always true
+  // outside a guarded call).
+  bool driverMayWrite(uint32_t address) const;
+  // A driver write: performed when allowed, otherwise recorded as a fault
+  // and dropped.
+  void driverWrite8(uint32_t address, uint8_t value);
+
+ private:
+  bool inBlock(uint16_t segment, uint32_t address) const;
+
+  Memory memory_;
+  Dos dos_;
+  Bios bios_;
+  WriteGuard guard_;
+  bool interruptsEnabled_ = true;
+  std::vector<ServiceCall> log_;
+  uint16_t driverImage_ = 0;
+  std::vector<uint16_t> driverBlocks_;
+};
+
+}  // namespace sim
