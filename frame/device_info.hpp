@@ -10,11 +10,11 @@
 namespace cga {
 
 struct DeviceInfo {
-  int16_t maxX;          // largest device column
-  int16_t maxY;          // largest device row
-  uint16_t xExtent;      // device columns; sizes and builds ScaleTable
-  uint16_t colourCount;  // handed to hosts that ask at load
-  FarPtr saveBuffer;     // offset 0; segment 0 while no SaveBuffer is held
+  int16_t maxX;            // largest device column
+  int16_t maxY;            // largest device row
+  uint16_t xExtent;        // device columns; sizes and builds ScaleTable
+  uint16_t colourCount;    // handed to hosts that ask at load
+  FarPtr saveBuffer;       // offset 0; segment 0 while no SaveBuffer is held
   FarPtr saveBufferUpper;  // offset 0x2000; same segment as saveBuffer
   char name[20];           // NUL-terminated
 };

@@ -6,7 +6,7 @@
 
 namespace cga {
 
-#define CGA_SLOT(slot, name, words, result, args)                            \
+#define CGA_SLOT(slot, name, words, result, args)                             \
   static_assert(dispatch::Adapter<&name>::kWords == (words), #name " words"); \
   static_assert(slot >= 0 && slot < kSlotCount);
 #include "frame/slot_list.def"

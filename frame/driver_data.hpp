@@ -25,10 +25,12 @@ static_assert(std::has_unique_object_representations_v<DriverData>);
 static_assert(std::is_trivially_copyable_v<DriverData>);
 
 constexpr DriverData kInitialDriverData = {
-    kDeviceInfo, kInitialDisplayState, kInitialGraphicsState, kInitialSavedState,
-    kInitialRasterState,
+    kDeviceInfo,        kInitialDisplayState, kInitialGraphicsState,
+    kInitialSavedState, kInitialRasterState,
 };
 
-inline DriverData& Data() { return platform::driverData(); }
+inline DriverData& Data() {
+  return platform::driverData();
+}
 
 }  // namespace cga

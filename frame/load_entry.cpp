@@ -14,8 +14,8 @@ constexpr uint16_t kMagicField = 6;
 constexpr uint16_t kColourCountField = 8;
 
 constexpr uint16_t kReplyCode = 13;
-constexpr uint16_t kMagicQuiet = 0xA55A;     // knows the colour count; no resize, no notice
-constexpr uint16_t kMagicColours = 0xA55B;   // knows the colour count
+constexpr uint16_t kMagicQuiet = 0xA55A;    // knows the colour count; no resize, no notice
+constexpr uint16_t kMagicColours = 0xA55B;  // knows the colour count
 
 // Paragraphs up to and including the one holding the last byte of the
 // image, plus one spare.

@@ -85,8 +85,7 @@ std::string Outcome::line(std::string_view name) const {
 Host::Host(Backend& backend, HostConfig config) : backend_(backend) {
   const unsigned freeParagraphs =
       config.freeKb == 0 ? 0xFFFF : std::min(config.freeKb * kParagraphsPerKb, 0xFFFFu);
-  pc_.dos().layout(kHostPsp - 1, kHostPsp, kHostParagraphs,
-                   static_cast<uint16_t>(freeParagraphs));
+  pc_.dos().layout(kHostPsp - 1, kHostPsp, kHostParagraphs, static_cast<uint16_t>(freeParagraphs));
   pc_.dos().setCurrentOwner(kHostPsp);
   pc_.guard().setEnabled(config.guard);
   // The host's far calls return to an "int 20h" at the start of its block.
@@ -131,7 +130,8 @@ LoadOutcome Host::load(LoadOptions options) {
   pc_.memory().writeBytes(sim::linear(segment, 0), module.loadModule);
   for (const Relocation& r : module.relocations) {
     const uint16_t s = static_cast<uint16_t>(segment + r.segment);
-    pc_.memory().write16(s, r.offset, static_cast<uint16_t>(pc_.memory().read16(s, r.offset) + segment));
+    pc_.memory().write16(s, r.offset,
+                         static_cast<uint16_t>(pc_.memory().read16(s, r.offset) + segment));
   }
   pc_.setDriverImage(segment);
   imageSegment_ = segment;
@@ -154,7 +154,8 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
   LoadOutcome out;
   out.ax = after.ax;
   for (size_t i = 0; i < out.record.size(); ++i) {
-    out.record[i] = pc_.memory().read16(record.segment, static_cast<uint16_t>(record.offset + 2 * i));
+    out.record[i] =
+        pc_.memory().read16(record.segment, static_cast<uint16_t>(record.offset + 2 * i));
   }
   table_ = {out.record[2], out.record[1]};
   out.imageSegment = imageSegment_;
@@ -270,11 +271,12 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
       out.outputs.push_back({"AX", after.ax, Output::Format::Decimal});
       break;
     case ResultKind::Al:
-      out.outputs.push_back({"AL", static_cast<uint32_t>(after.ax & 0xFF), Output::Format::Decimal});
+      out.outputs.push_back(
+          {"AL", static_cast<uint32_t>(after.ax & 0xFF), Output::Format::Decimal});
       break;
     case ResultKind::DxAx:
-      out.outputs.push_back({"DX:AX", static_cast<uint32_t>(after.dx) << 16 | after.ax,
-                             Output::Format::FarPointer});
+      out.outputs.push_back(
+          {"DX:AX", static_cast<uint32_t>(after.dx) << 16 | after.ax, Output::Format::FarPointer});
       break;
     case ResultKind::None:
       break;
@@ -282,20 +284,22 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
   const sim::Memory& m = pc_.memory();
   for (size_t i = 0; i < info.args.size(); ++i) {  // status first
     if (info.args[i].kind == ArgKind::OutStatus) {
-      out.outputs.push_back({info.args[i].name, m.read8(outputs[i].linear()), Output::Format::Decimal});
+      out.outputs.push_back(
+          {info.args[i].name, m.read8(outputs[i].linear()), Output::Format::Decimal});
     }
   }
   for (size_t i = 0; i < info.args.size(); ++i) {
     const ArgSpec& arg = info.args[i];
     const FarAddress at = outputs[i];
     if (arg.kind == ArgKind::OutWord) {
-      out.outputs.push_back({arg.name, m.read16(at.segment, at.offset),
-                             arg.name == "segment" ? Output::Format::Hex : Output::Format::Decimal});
+      out.outputs.push_back(
+          {arg.name, m.read16(at.segment, at.offset),
+           arg.name == "segment" ? Output::Format::Hex : Output::Format::Decimal});
     } else if (arg.kind == ArgKind::OutBand) {
       const uint16_t offset = m.read16(at.segment, at.offset);
       const uint16_t segment = m.read16(at.segment, static_cast<uint16_t>(at.offset + 2));
-      out.outputs.push_back({arg.name, static_cast<uint32_t>(segment) << 16 | offset,
-                             Output::Format::FarPointer});
+      out.outputs.push_back(
+          {arg.name, static_cast<uint32_t>(segment) << 16 | offset, Output::Format::FarPointer});
       out.outputs.push_back({"rowbytes", m.read16(at.segment, static_cast<uint16_t>(at.offset + 4)),
                              Output::Format::Decimal});
     }
@@ -333,7 +337,9 @@ FarAddress Host::reserve(unsigned size, uint8_t fill) {
   return at;
 }
 
-void Host::resetRecords() { recordsTop_ = kRecordsOffset; }
+void Host::resetRecords() {
+  recordsTop_ = kRecordsOffset;
+}
 
 std::array<uint8_t, sim::kCgaMemorySize> Host::frame() const {
   std::array<uint8_t, sim::kCgaMemorySize> bytes{};

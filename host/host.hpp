@@ -27,8 +27,8 @@ struct FarAddress {
 };
 
 // Memory map of the simulated machine as the host sets it up.
-constexpr uint16_t kHostPsp = 0x0100;         // the host program's block
-constexpr uint16_t kHostParagraphs = 0x1000;  // 64 KiB: code stub, records, stack
+constexpr uint16_t kHostPsp = 0x0100;           // the host program's block
+constexpr uint16_t kHostParagraphs = 0x1000;    // 64 KiB: code stub, records, stack
 constexpr uint16_t kHostReturnOffset = 0x0000;  // far calls return to kHostPsp:0000
 constexpr uint16_t kRecordsOffset = 0x0100;     // records from here upward
 constexpr uint16_t kStackTop = 0xFFF0;
@@ -80,7 +80,7 @@ struct Outcome {
 };
 
 struct LoadOutcome {
-  uint16_t ax = 0;  // resident size in paragraphs
+  uint16_t ax = 0;                   // resident size in paragraphs
   std::array<uint16_t, 5> record{};  // LoadRecord words +0 .. +8 after the call
   uint16_t imageSegment = 0;
   uint16_t blockParagraphs = 0;  // size of the image's DOS block after the call

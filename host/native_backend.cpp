@@ -17,8 +17,8 @@ namespace host {
 namespace {
 
 using platform::native::kLoadEntryStub;
-using platform::native::kStubsOffset;
 using platform::native::kStubSize;
+using platform::native::kStubsOffset;
 
 constexpr std::array<uint16_t, cga::kSlotCount> kSlotWords = {
 #define CGA_SLOT(slot, name, words, result, args) words,
@@ -78,7 +78,8 @@ class NativeBackend final : public Backend {
     // address.
     std::array<uint16_t, 16> words{};
     for (uint16_t i = 0; i < entry.words; ++i) {
-      words[i] = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 4 + 2 * (entry.words - 1 - i)));
+      words[i] =
+          memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 4 + 2 * (entry.words - 1 - i)));
     }
     platform::native::Attach(pc, regs.cs);
     const uint32_t result = entry.run(words.data());
@@ -93,6 +94,8 @@ class NativeBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeNativeBackend() { return std::make_unique<NativeBackend>(); }
+std::unique_ptr<Backend> makeNativeBackend() {
+  return std::make_unique<NativeBackend>();
+}
 
 }  // namespace host

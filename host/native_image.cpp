@@ -34,7 +34,7 @@ constexpr File BuildFile() {
   PutWord(f, 0x08, kHeaderParagraphs);
   PutWord(f, 0x0A, 1);  // the spare paragraph of the resident size
   PutWord(f, 0x0C, 1);
-  PutWord(f, 0x18, kMzHeaderBytes);  // relocation table
+  PutWord(f, 0x18, kMzHeaderBytes);                    // relocation table
   PutWord(f, kMzHeaderBytes, kDeviceNamePointer + 2);  // the far pointer's segment word
   PutWord(f, kMzHeaderBytes + 2, 0);
 
@@ -52,8 +52,8 @@ constexpr File BuildFile() {
     PutWord(f, image + kTableOffset + 2 * slot, StubOffset(slot));
   }
   for (unsigned at = kStubsOffset; at < kLoadEntryStub + kStubSize; ++at) f[image + at] = kTrap;
-  const auto data = std::bit_cast<std::array<uint8_t, sizeof(cga::DriverData)>>(
-      cga::kInitialDriverData);
+  const auto data =
+      std::bit_cast<std::array<uint8_t, sizeof(cga::DriverData)>>(cga::kInitialDriverData);
   for (unsigned i = 0; i < data.size(); ++i) f[image + kDataOffset + i] = data[i];
   return f;
 }
@@ -62,6 +62,8 @@ constexpr File kFile = BuildFile();
 
 }  // namespace
 
-std::span<const uint8_t> nativeDriverFile() { return kFile; }
+std::span<const uint8_t> nativeDriverFile() {
+  return kFile;
+}
 
 }  // namespace host

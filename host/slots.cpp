@@ -53,7 +53,9 @@ std::vector<SlotInfo> BuildSlots() {
 
 }  // namespace
 
-bool ArgSpec::isPointer() const { return isOutput() || isRecord(); }
+bool ArgSpec::isPointer() const {
+  return isOutput() || isRecord();
+}
 
 bool ArgSpec::isOutput() const {
   return kind == ArgKind::OutWord || kind == ArgKind::OutStatus || kind == ArgKind::OutBand;

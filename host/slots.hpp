@@ -47,7 +47,7 @@ struct SlotInfo {
 
 constexpr int kSlotCount = 52;
 
-const std::vector<SlotInfo>& slots();  // kSlotCount entries, in slot order
+const std::vector<SlotInfo>& slots();             // kSlotCount entries, in slot order
 const SlotInfo* findSlot(std::string_view name);  // nullptr when unknown
 
 }  // namespace host

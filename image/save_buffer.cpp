@@ -4,6 +4,8 @@
 
 namespace cga {
 
-FarPtr GetSaveBuffer() { return Data().device.saveBuffer; }
+FarPtr GetSaveBuffer() {
+  return Data().device.saveBuffer;
+}
 
 }  // namespace cga

@@ -5,7 +5,9 @@
 
 namespace cga {
 
-uint8_t GetColour() { return Data().graphics.colourCode; }
+uint8_t GetColour() {
+  return Data().graphics.colourCode;
+}
 
 void SetColour(uint8_t colour) {
   if (colour >= kHostColours) return;
@@ -25,9 +27,13 @@ static void SelectDefaultMap(WriteMode mode) {
   platform::enableInterrupts();
 }
 
-void SetPaintMode() { SelectDefaultMap(WriteMode::Paint); }
+void SetPaintMode() {
+  SelectDefaultMap(WriteMode::Paint);
+}
 
-void SetXorMode() { SelectDefaultMap(WriteMode::Xor); }
+void SetXorMode() {
+  SelectDefaultMap(WriteMode::Xor);
+}
 
 void SetHighlightMode() {
   platform::disableInterrupts();

@@ -26,9 +26,9 @@ class Bios {
   // fills 4,000 bytes at B000h the same way. Page 0 becomes active, every
   // cursor goes to row 0, column 0, the palette returns to 0 with background 0.
   void setMode(uint8_t mode);
-  void selectPage(uint8_t page);                                // service 05h, pages 0-7
-  void setPalette(uint8_t id, uint8_t value);                   // service 0Bh: BH, BL
-  void setCursor(uint8_t page, uint8_t row, uint8_t column);    // service 02h
+  void selectPage(uint8_t page);                              // service 05h, pages 0-7
+  void setPalette(uint8_t id, uint8_t value);                 // service 0Bh: BH, BL
+  void setCursor(uint8_t page, uint8_t row, uint8_t column);  // service 02h
 
   uint8_t mode() const { return mode_; }
   uint8_t columns() const;  // 40 or 80, as service 0Fh reports in AH

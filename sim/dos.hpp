@@ -47,14 +47,13 @@ class Dos {
   // (the host program) at firstMcb + 1, then a free block of freeParagraphs
   // (cut to what fits below A000h), then, if memory remains below A000h,
   // a block owned by the system (owner 8) that takes the rest.
-  void layout(uint16_t firstMcb, uint16_t owner, uint16_t ownerParagraphs,
-              uint16_t freeParagraphs);
+  void layout(uint16_t firstMcb, uint16_t owner, uint16_t ownerParagraphs, uint16_t freeParagraphs);
 
   // The owner recorded in blocks that allocate() hands out.
   void setCurrentOwner(uint16_t psp) { currentOwner_ = psp; }
 
-  DosReply allocate(uint16_t paragraphs);                // function 48h
-  DosReply release(uint16_t segment);                    // function 49h
+  DosReply allocate(uint16_t paragraphs);                  // function 48h
+  DosReply release(uint16_t segment);                      // function 49h
   DosReply resize(uint16_t segment, uint16_t paragraphs);  // function 4Ah
   // Function 09h: appends the text at segment:offset up to (not including)
   // the first '$' to the console. Stops after 65,535 bytes without a '$'.
@@ -64,7 +63,7 @@ class Dos {
   // signature or a block that runs past A000h.
   std::vector<MemoryBlock> blocks() const;
   bool damaged() const;
-  uint16_t largestFree() const;  // after merging adjacent free blocks
+  uint16_t largestFree() const;     // after merging adjacent free blocks
   uint32_t freeParagraphs() const;  // all free areas, each merged as above
 
   const std::string& console() const { return console_; }

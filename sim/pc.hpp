@@ -26,9 +26,7 @@ struct ServiceCall {
 struct AddressRange {
   uint32_t begin = 0;
   uint32_t size = 0;
-  bool contains(uint32_t address) const {
-    return ((address - begin) & kAddressMask) < size;
-  }
+  bool contains(uint32_t address) const { return ((address - begin) & kAddressMask) < size; }
 };
 
 struct GuardFault {

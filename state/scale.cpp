@@ -4,6 +4,8 @@
 
 namespace cga {
 
-uint16_t GetScale() { return static_cast<uint16_t>(Data().graphics.zoom); }
+uint16_t GetScale() {
+  return static_cast<uint16_t>(Data().graphics.zoom);
+}
 
 }  // namespace cga

@@ -51,8 +51,7 @@ TEST_P(ColourRules, GiveTheColourCodeAndFillByte) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColourRules,
     ::testing::Values(
-        ColourCase{"AtLoad", {}, 15, 0xFF},
-        ColourCase{"Nine", {{"SetColour", 9}}, 2, 0x55},
+        ColourCase{"AtLoad", {}, 15, 0xFF}, ColourCase{"Nine", {{"SetColour", 9}}, 2, 0x55},
         ColourCase{"Fourteen", {{"SetColour", 14}}, 6, 0xFF},
         ColourCase{"Four", {{"SetColour", 4}}, 4, 0xAA},
         ColourCase{"Sixteen", {{"SetColour", 9}, {"SetColour", 16}}, 2, 0x55},

@@ -40,6 +40,8 @@ host::Outcome DriverTest::Open(int largestFactor) {
   return out;
 }
 
-void DriverTest::AttachDriver() { platform::native::Attach(pc(), h().imageSegment()); }
+void DriverTest::AttachDriver() {
+  platform::native::Attach(pc(), h().imageSegment());
+}
 
 }  // namespace cgatest

@@ -63,8 +63,9 @@ TEST_F(DriverTest, LoadingTwiceWritesTheSameRecordAndPrintsTheNoticeTwice) {
   const host::LoadOutcome second = h().callLoadEntry(again);
   EXPECT_EQ(first.ax, second.ax);
   EXPECT_EQ(first.record, second.record);
-  EXPECT_EQ(h().console(),
-            "CGA 320x200 4-colour display driver 1.0\r\nCGA 320x200 4-colour display driver 1.0\r\n");
+  EXPECT_EQ(
+      h().console(),
+      "CGA 320x200 4-colour display driver 1.0\r\nCGA 320x200 4-colour display driver 1.0\r\n");
 }
 
 TEST_F(DriverTest, ResizeAsksDosForTheResidentSizeOfTheImageBlock) {

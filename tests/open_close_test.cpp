@@ -42,8 +42,8 @@ TEST_F(DriverTest, OpenDisplaySetsModeFourPaletteZeroAndAllocatesBothBlocksAtThe
 
   EXPECT_EQ(pc().bios().mode(), 4);
   EXPECT_EQ(pc().bios().palette(), 0);
-  EXPECT_EQ(VideoRequests(pc()),
-            (std::vector<std::string>{"0F:0F00:0000:0000", "00:0004:0000:0000", "0B:0B00:0100:0000"}));
+  EXPECT_EQ(VideoRequests(pc()), (std::vector<std::string>{"0F:0F00:0000:0000", "00:0004:0000:0000",
+                                                           "0B:0B00:0100:0000"}));
 
   // The table for factor 4: 1,280 entries in 161 paragraphs, at the top;
   // SaveBuffer right below it; the space below both stays free. Above each
@@ -132,8 +132,8 @@ TEST_F(DriverTest, CloseRestoresTheModeFromBeforeTheFirstOpenAndFreesEverything)
 
   pc().clearLog();
   h().invoke("CloseDisplay", {});
-  EXPECT_EQ(VideoRequests(pc()),
-            (std::vector<std::string>{"00:0003:0000:0000", "05:0502:0000:0000", "02:0200:0200:0000"}));
+  EXPECT_EQ(VideoRequests(pc()), (std::vector<std::string>{"00:0003:0000:0000", "05:0502:0000:0000",
+                                                           "02:0200:0200:0000"}));
   EXPECT_EQ(pc().bios().mode(), 3);
   EXPECT_EQ(pc().bios().page(), 2);
   EXPECT_EQ(pc().bios().cursor(2), (sim::CursorPosition{0, 0}));

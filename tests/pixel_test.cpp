@@ -1,8 +1,9 @@
 // The frame layout and single pixels: the row table, the bank interleave,
 // the pixel packing and the paint and XOR combinations.
+#include "raster/pixel.hpp"
+
 #include "platform/platform.hpp"
 #include "raster/frame_layout.hpp"
-#include "raster/pixel.hpp"
 #include "tests/driver_fixture.hpp"
 
 namespace cgatest {

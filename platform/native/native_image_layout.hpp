@@ -30,6 +30,8 @@ constexpr uint16_t kLoadEntryStub = kStubsOffset + kStubSize * cga::kSlotCount;
 constexpr uint16_t kDataOffset = AlignUp(kLoadEntryStub + kStubSize, 16);
 constexpr uint16_t kImageSize = kDataOffset + sizeof(cga::DriverData);
 
-constexpr uint16_t StubOffset(int slot) { return kStubsOffset + kStubSize * slot; }
+constexpr uint16_t StubOffset(int slot) {
+  return kStubsOffset + kStubSize * slot;
+}
 
 }  // namespace platform::native

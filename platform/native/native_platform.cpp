@@ -30,14 +30,20 @@ void Attach(sim::Pc& pc, uint16_t codeSegment) {
                                                     sim::linear(codeSegment, kDataOffset));
 }
 
-void frameFault(uint16_t offset) { g_pc->guard().recordFault(kFrameBaseLinear + offset); }
+void frameFault(uint16_t offset) {
+  g_pc->guard().recordFault(kFrameBaseLinear + offset);
+}
 
 }  // namespace native
 
 using native::g_pc;
 
-uint16_t dispatchTableOffset() { return native::kTableOffset; }
-uint16_t imageSize() { return native::kImageSize; }
+uint16_t dispatchTableOffset() {
+  return native::kTableOffset;
+}
+uint16_t imageSize() {
+  return native::kImageSize;
+}
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta) {
   return g_pc->memory().read8(p.segment, static_cast<uint16_t>(p.offset + delta));
@@ -63,7 +69,9 @@ sim::Regs Interrupt(uint8_t vector, sim::Regs regs) {
   return regs;
 }
 
-DosReply Reply(const sim::Regs& r) { return {!r.carry(), r.ax, r.bx}; }
+DosReply Reply(const sim::Regs& r) {
+  return {!r.carry(), r.ax, r.bx};
+}
 
 }  // namespace
 
@@ -131,7 +139,11 @@ void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
   Interrupt(0x10, r);
 }
 
-void disableInterrupts() { g_pc->setInterruptsEnabled(false); }
-void enableInterrupts() { g_pc->setInterruptsEnabled(true); }
+void disableInterrupts() {
+  g_pc->setInterruptsEnabled(false);
+}
+void enableInterrupts() {
+  g_pc->setInterruptsEnabled(true);
+}
 
 }  // namespace platform

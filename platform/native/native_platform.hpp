@@ -33,14 +33,20 @@ extern uint16_t g_codeSegment;
 void frameFault(uint16_t offset);
 }  // namespace native
 
-inline cga::DriverData& driverData() { return *native::g_driverData; }
-inline uint16_t codeSegment() { return native::g_codeSegment; }
+inline cga::DriverData& driverData() {
+  return *native::g_driverData;
+}
+inline uint16_t codeSegment() {
+  return native::g_codeSegment;
+}
 uint16_t dispatchTableOffset();
 uint16_t imageSize();  // bytes from the first byte of the image to its last
 
 inline void beginFrameAccess() {}
 
-inline uint8_t frameRead(uint16_t offset) { return native::g_frameBase[offset]; }
+inline uint8_t frameRead(uint16_t offset) {
+  return native::g_frameBase[offset];
+}
 
 inline void frameWrite(uint16_t offset, uint8_t value) {
   if (static_cast<uint16_t>(offset - 0x4000) >= 0x4000) [[unlikely]] {
