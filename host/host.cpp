@@ -33,21 +33,22 @@ std::string ArgumentList(const SlotInfo& info) {
 }  // namespace
 
 std::vector<uint8_t> encodeString(ArgKind kind, std::string_view text) {
-  std::vector<uint8_t> bytes;
   if (kind == ArgKind::PString) {
     if (text.size() > 255) {
       throw HostError("a length-prefixed string holds at most 255 bytes, this one has " +
                       std::to_string(text.size()));
     }
-    bytes.push_back(static_cast<uint8_t>(text.size()));
-    bytes.insert(bytes.end(), text.begin(), text.end());
-  } else if (kind == ArgKind::CString) {
-    bytes.assign(text.begin(), text.end());
-    bytes.push_back(0);
-  } else {
-    throw HostError("only string arguments take text");
+    std::vector<uint8_t> bytes(text.size() + 1);
+    bytes[0] = static_cast<uint8_t>(text.size());
+    for (size_t i = 0; i < text.size(); ++i) bytes[i + 1] = static_cast<uint8_t>(text[i]);
+    return bytes;
   }
-  return bytes;
+  if (kind == ArgKind::CString) {
+    std::vector<uint8_t> bytes(text.size() + 1, 0);
+    for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+    return bytes;
+  }
+  throw HostError("only string arguments take text");
 }
 
 std::string Output::text() const {
@@ -78,7 +79,10 @@ uint32_t Outcome::value(std::string_view key) const {
 std::string Outcome::line(std::string_view name) const {
   if (outputs.empty()) return "";
   std::string s(name);
-  for (const Output& o : outputs) s += " " + o.text();
+  for (const Output& o : outputs) {
+    s += ' ';
+    s += o.text();
+  }
   return s;
 }
 

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds cgahost and renders the demo drawing to demo.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target cgahost
+build/release/cgahost/cgahost run examples/demo.cgs --png demo.png --scale 2
+echo "wrote demo.png"

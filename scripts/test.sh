@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs every test, including the 16-bit compile of the driver core.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset check >/dev/null
+cmake --build --preset check -j "$(nproc)"
+ctest --preset check -j "$(nproc)"
