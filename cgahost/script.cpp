@@ -1,0 +1,408 @@
+#include "cgahost/script.hpp"
+
+#include <cctype>
+
+#include "host/host.hpp"
+#include "host/slots.hpp"
+
+namespace cgahost {
+namespace {
+
+// A bad line: thrown while reading one line, caught by parseScript and
+// turned into that line's ScriptError.
+struct LineError {
+  std::string reason;
+};
+
+[[noreturn]] void fail(std::string reason) {
+  throw LineError{std::move(reason)};
+}
+
+enum class TokenKind { Word, String, Bytes, List };
+
+struct Token {
+  TokenKind kind = TokenKind::Word;
+  std::string text;                // Word: as written; String: decoded
+  std::vector<uint8_t> bytes;      // Bytes: decoded
+  std::vector<std::string> items;  // List: the items as written
+};
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+int digitValue(char c, int base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') value = c - '0';
+  if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+  return value < base ? value : -1;
+}
+
+std::string describe(const Token& token) {
+  switch (token.kind) {
+    case TokenKind::Word:
+      return "'" + token.text + "'";
+    case TokenKind::String:
+      return "a string literal";
+    case TokenKind::Bytes:
+      return "a bytes literal";
+    case TokenKind::List:
+      return "a word list";
+  }
+  return {};
+}
+
+// ---- Literals -------------------------------------------------------------
+
+char readEscape(std::string_view line, size_t& pos) {
+  if (pos == line.size()) fail("unterminated string literal (missing closing \")");
+  char escape = line[pos++];
+  switch (escape) {
+    case 'n':
+      return '\n';
+    case 't':
+      return '\t';
+    case 'r':
+      return '\r';
+    case '\\':
+    case '"':
+    case '\'':
+      return escape;
+    case 'x': {
+      int high = pos < line.size() ? digitValue(line[pos], 16) : -1;
+      int low = pos + 1 < line.size() ? digitValue(line[pos + 1], 16) : -1;
+      if (high < 0 || low < 0) fail("\\x in a string literal needs two hex digits");
+      pos += 2;
+      return static_cast<char>(high * 16 + low);
+    }
+    default:
+      break;
+  }
+  if (digitValue(escape, 8) < 0) {
+    fail(std::string("unknown escape '\\") + escape + "' in a string literal");
+  }
+  // Octal: up to three digits, the first one already read.
+  int value = digitValue(escape, 8);
+  for (int digits = 1; digits < 3 && pos < line.size() && digitValue(line[pos], 8) >= 0; ++digits) {
+    value = value * 8 + digitValue(line[pos++], 8);
+  }
+  if (value > 0xFF) fail("octal escape in a string literal is over \\377");
+  return static_cast<char>(value);
+}
+
+Token readString(std::string_view line, size_t& pos) {
+  Token token{TokenKind::String, {}, {}, {}};
+  ++pos;  // the opening quote
+  while (true) {
+    if (pos == line.size()) fail("unterminated string literal (missing closing \")");
+    char c = line[pos++];
+    if (c == '"') return token;
+    token.text += c == '\\' ? readEscape(line, pos) : c;
+  }
+}
+
+Token readBytes(std::string_view line, size_t& pos) {
+  Token token{TokenKind::Bytes, {}, {}, {}};
+  pos += 2;  // x"
+  size_t end = line.find('"', pos);
+  if (end == std::string_view::npos) fail("unterminated bytes literal (missing closing \")");
+  std::string_view body = line.substr(pos, end - pos);
+  pos = end + 1;
+  size_t i = 0;
+  while (i < body.size()) {
+    if (isSpace(body[i])) {
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < body.size() && !isSpace(body[i])) ++i;
+    std::string_view group = body.substr(start, i - start);
+    for (char c : group) {
+      if (digitValue(c, 16) < 0) {
+        fail("'" + std::string(group) + "' in a bytes literal is not hex");
+      }
+    }
+    if (group.size() % 2 != 0) {
+      fail("'" + std::string(group) +
+           "' in a bytes literal is not whole bytes (two hex digits each)");
+    }
+    for (size_t k = 0; k < group.size(); k += 2) {
+      token.bytes.push_back(
+          static_cast<uint8_t>(digitValue(group[k], 16) * 16 + digitValue(group[k + 1], 16)));
+    }
+  }
+  return token;
+}
+
+bool endsWord(char c) {
+  return isSpace(c) || c == '#' || c == '"' || c == '[' || c == ']';
+}
+
+std::string readWord(std::string_view line, size_t& pos) {
+  size_t start = pos;
+  while (pos < line.size() && !endsWord(line[pos])) ++pos;
+  return std::string(line.substr(start, pos - start));
+}
+
+Token readList(std::string_view line, size_t& pos) {
+  Token token{TokenKind::List, {}, {}, {}};
+  ++pos;  // [
+  while (true) {
+    while (pos < line.size() && isSpace(line[pos])) ++pos;
+    if (pos == line.size() || line[pos] == '#') fail("unterminated word list (missing ])");
+    if (line[pos] == ']') {
+      ++pos;
+      return token;
+    }
+    if (line[pos] == '"' || line[pos] == '[') fail("a word list holds numbers only");
+    token.items.push_back(readWord(line, pos));
+  }
+}
+
+std::vector<Token> tokenize(std::string_view line) {
+  std::vector<Token> tokens;
+  size_t pos = 0;
+  while (true) {
+    while (pos < line.size() && isSpace(line[pos])) ++pos;
+    if (pos == line.size() || line[pos] == '#') return tokens;
+    char c = line[pos];
+    Token token;
+    if (c == '"') {
+      token = readString(line, pos);
+    } else if (c == 'x' && pos + 1 < line.size() && line[pos + 1] == '"') {
+      token = readBytes(line, pos);
+    } else if (c == '[') {
+      token = readList(line, pos);
+    } else if (c == ']') {
+      fail("unexpected ] outside a word list");
+    } else {
+      token.text = readWord(line, pos);
+    }
+    if (pos < line.size() && !isSpace(line[pos]) && line[pos] != '#') {
+      fail("missing space after " + describe(token));
+    }
+    tokens.push_back(std::move(token));
+  }
+}
+
+// ---- Numbers --------------------------------------------------------------
+
+// A number as written, checked against the 16-bit range. `what` names the
+// place for the message.
+int32_t checkedNumber(std::string_view text, const std::string& what) {
+  std::string_view digits = text;
+  bool negative = !digits.empty() && digits[0] == '-';
+  if (negative) digits.remove_prefix(1);
+  int base = 10;
+  if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  bool wellFormed = !digits.empty();
+  int64_t value = 0;
+  for (char c : digits) {
+    int digit = digitValue(c, base);
+    if (digit < 0) wellFormed = false;
+    // Past a million the number is out of range anyway; stop growing.
+    if (digit >= 0 && value < 1'000'000) value = value * base + digit;
+  }
+  if (!wellFormed) {
+    fail(what + ": '" + std::string(text) + "' is not a number (decimal or 0x hex)");
+  }
+  if (negative) value = -value;
+  if (value < -32768 || value > 65535) {
+    fail(what + ": " + std::string(text) + " does not fit 16 bits (-32768 to 65535)");
+  }
+  return static_cast<int32_t>(value);
+}
+
+int32_t numberArgument(const Token& token, const std::string& what) {
+  if (token.kind != TokenKind::Word) fail(what + ": expected a number, got " + describe(token));
+  return checkedNumber(token.text, what);
+}
+
+// ---- Records --------------------------------------------------------------
+
+std::vector<uint8_t> listWords(const Token& token, const std::string& what) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < token.items.size(); ++i) {
+    int32_t value = checkedNumber(token.items[i], what + " item " + std::to_string(i + 1));
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> stringRecord(const Token& token, host::ArgKind kind, const std::string& what) {
+  if (token.kind == TokenKind::Bytes) return token.bytes;
+  if (token.kind != TokenKind::String) {
+    fail(what + ": expected a string \"...\" or bytes x\"...\", got " + describe(token));
+  }
+  if (kind == host::ArgKind::PString && token.text.size() > 255) {
+    fail(what + ": string of " + std::to_string(token.text.size()) +
+         " bytes is too long for a length-prefixed string (at most 255)");
+  }
+  try {
+    return host::encodeString(kind, token.text);
+  } catch (const host::HostError& error) {
+    fail(what + ": " + error.what());
+  }
+}
+
+std::vector<uint8_t> dataRecord(const Token& token, const std::string& what) {
+  if (token.kind == TokenKind::Bytes) return token.bytes;
+  if (token.kind == TokenKind::List) return listWords(token, what);
+  fail(what + ": expected bytes x\"...\" or words [...], got " + describe(token));
+}
+
+Argument inputArgument(const Token& token, const host::ArgSpec& spec, const std::string& what) {
+  switch (spec.kind) {
+    case host::ArgKind::PString:
+    case host::ArgKind::CString:
+      return Argument::record(stringRecord(token, spec.kind, what));
+    case host::ArgKind::Bitmap:
+    case host::ArgKind::DotList:
+      return Argument::record(dataRecord(token, what));
+    default:
+      return Argument::of(numberArgument(token, what));
+  }
+}
+
+// ---- Statements -----------------------------------------------------------
+
+// "a", "a and b", "a, b and c".
+std::string joinNames(const std::vector<std::string>& names) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
+    joined += names[i];
+  }
+  return joined;
+}
+
+// "DrawLine takes 4 arguments (x1 y1 x2 y2), got 3"
+std::string countMismatch(const host::SlotInfo& info, size_t given) {
+  std::string inputs;
+  std::vector<std::string> outputs;
+  for (const host::ArgSpec& arg : info.args) {
+    if (arg.isOutput()) {
+      outputs.push_back(arg.name);
+    } else {
+      inputs += (inputs.empty() ? "" : " ") + arg.name;
+    }
+  }
+  int count = info.inputCount();
+  std::string reason = info.name + " takes ";
+  if (count == 0) {
+    reason += "no arguments";
+  } else {
+    reason += std::to_string(count) + (count == 1 ? " argument" : " arguments");
+  }
+  std::string detail = inputs;
+  if (!outputs.empty()) {
+    detail += (detail.empty() ? "" : "; ") + std::string("the host supplies ") + joinNames(outputs);
+  }
+  if (!detail.empty()) reason += " (" + detail + ")";
+  return reason + ", got " + std::to_string(given);
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+[[noreturn]] void unknownOperation(const std::string& name) {
+  for (const host::SlotInfo& info : host::slots()) {
+    if (sameIgnoringCase(info.name, name)) {
+      fail("unknown operation '" + name + "' (did you mean " + info.name + "?)");
+    }
+  }
+  if (sameIgnoringCase(name, "Call")) fail("unknown operation '" + name + "' (did you mean Call?)");
+  fail("unknown operation '" + name + "'");
+}
+
+Statement rawCall(const std::vector<Token>& tokens, int line) {
+  if (tokens.size() < 2) fail("Call takes a slot number (0 to 51) and then that slot's words");
+  const Token& slotToken = tokens[1];
+  int32_t slot = -1;
+  if (slotToken.kind == TokenKind::Word) {
+    try {
+      slot = checkedNumber(slotToken.text, "Call");
+    } catch (const LineError&) {
+      slot = -1;
+    }
+  }
+  if (slot < 0 || slot >= host::kSlotCount) {
+    fail("Call: the slot must be a number from 0 to 51, got " + describe(slotToken));
+  }
+  const host::SlotInfo& info = host::slots()[slot];
+  std::string what = "Call " + std::to_string(slot);
+  size_t given = tokens.size() - 2;
+  if (given != static_cast<size_t>(info.words)) {
+    std::string count = info.words == 0   ? "no words"
+                        : info.words == 1 ? "1 word"
+                                          : std::to_string(info.words) + " words";
+    fail(what + " (" + info.name + ") takes " + count + ", got " + std::to_string(given));
+  }
+  Statement statement{line, slot, true, {}, {}};
+  for (size_t i = 2; i < tokens.size(); ++i) {
+    int32_t value = numberArgument(tokens[i], what + " word " + std::to_string(i - 1));
+    statement.words.push_back(static_cast<uint16_t>(value & 0xFFFF));
+  }
+  return statement;
+}
+
+Statement namedCall(const std::vector<Token>& tokens, int line) {
+  const std::string& name = tokens[0].text;
+  const host::SlotInfo* info = host::findSlot(name);
+  if (info == nullptr) unknownOperation(name);
+  size_t given = tokens.size() - 1;
+  if (given != static_cast<size_t>(info->inputCount())) fail(countMismatch(*info, given));
+  Statement statement{line, info->slot, false, {}, {}};
+  size_t next = 1;
+  for (const host::ArgSpec& arg : info->args) {
+    if (arg.isOutput()) continue;
+    statement.inputs.push_back(inputArgument(tokens[next++], arg, info->name + " " + arg.name));
+  }
+  return statement;
+}
+
+// A line with at least one token.
+Statement parseLine(const std::vector<Token>& tokens, int line) {
+  if (tokens[0].kind != TokenKind::Word) {
+    fail("expected an operation name, got " + describe(tokens[0]));
+  }
+  if (tokens[0].text == "Call") return rawCall(tokens, line);
+  return namedCall(tokens, line);
+}
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view text) {
+  ParsedScript script;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++lineNumber;
+    start = end + 1;
+    try {
+      std::vector<Token> tokens = tokenize(line);
+      if (!tokens.empty()) script.statements.push_back(parseLine(tokens, lineNumber));
+    } catch (const LineError& error) {
+      script.errors.push_back({lineNumber, error.reason});
+    }
+  }
+  return script;
+}
+
+}  // namespace cgahost

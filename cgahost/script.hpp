@@ -1,0 +1,53 @@
+// The cgahost script language: one driver operation per line, with its
+// arguments as numbers or as literal records. Parsing only checks and
+// decodes the text; it calls nothing in the driver.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cgahost {
+
+// One argument as the script gives it: a number, or the bytes of an input
+// record exactly as the driver will find them in host memory.
+struct Argument {
+  bool isRecord = false;
+  int32_t number = 0;
+  std::vector<uint8_t> bytes;
+
+  static Argument of(int32_t n) { return Argument{false, n, {}}; }
+  static Argument record(std::vector<uint8_t> b) { return Argument{true, 0, std::move(b)}; }
+  bool operator==(const Argument&) const = default;
+};
+
+// One line that names an operation. A named operation carries its inputs
+// (the host supplies the output records); a raw `Call` carries the words to
+// push as they are.
+struct Statement {
+  int line = 0;
+  int slot = 0;
+  bool raw = false;
+  std::vector<Argument> inputs;  // named operations
+  std::vector<uint16_t> words;   // raw calls
+  bool operator==(const Statement&) const = default;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+  bool operator==(const ScriptError&) const = default;
+};
+
+struct ParsedScript {
+  std::vector<Statement> statements;
+  std::vector<ScriptError> errors;  // one per bad line, in line order
+  bool ok() const { return errors.empty(); }
+};
+
+// Parses a whole script. Every bad line gives one error; the statements
+// are only meant to be run when there are none.
+ParsedScript parseScript(std::string_view text);
+
+}  // namespace cgahost

@@ -1,0 +1,310 @@
+// cgahost as a user runs it: scripts in a scratch folder, the built binary,
+// and what it leaves on standard output, standard error and disk.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cgahost/png_writer.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+  std::string text = readText(path);
+  return {text.begin(), text.end()};
+}
+
+std::string shellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Palette 0 as RGB: black, green, red, brown.
+constexpr std::array<std::array<uint8_t, 3>, 4> kPalette0 = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0xAA, 0x00},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x55, 0x00},
+}};
+
+// The documented frame layout, written out again here on purpose.
+int colourInFrame(const std::vector<uint8_t>& frame, int x, int y) {
+  size_t offset = (y % 2 ? 0x2000 : 0) + 80 * (y / 2) + x / 4;
+  return (frame[offset] >> (6 - 2 * (x % 4))) & 3;
+}
+
+struct Picture {
+  unsigned width = 0;
+  unsigned height = 0;
+  std::vector<uint8_t> rgb;
+  std::array<uint8_t, 3> at(unsigned x, unsigned y) const {
+    size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Picture decodePng(const std::vector<uint8_t>& bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    ADD_FAILURE() << "not a PNG: " << image.message;
+    return picture;
+  }
+  image.format = PNG_FORMAT_RGB;
+  picture.width = image.width;
+  picture.height = image.height;
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+    ADD_FAILURE() << "cannot decode the PNG: " << image.message;
+  }
+  return picture;
+}
+
+// Every pixel of the picture is the palette colour of its frame pixel.
+void expectPictureShowsFrame(const Picture& picture, const std::vector<uint8_t>& frame,
+                             unsigned scale) {
+  ASSERT_EQ(picture.width, 320 * scale);
+  ASSERT_EQ(picture.height, 200 * scale);
+  ASSERT_EQ(frame.size(), 0x4000u);
+  int wrong = 0;
+  for (unsigned y = 0; y < picture.height; ++y) {
+    for (unsigned x = 0; x < picture.width; ++x) {
+      if (picture.at(x, y) != kPalette0[colourInFrame(frame, x / scale, y / scale)]) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels that differ from the frame";
+}
+
+class CgahostCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "cgahost-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+    return dir_ / name;
+  }
+
+  Result cgahost(const std::vector<std::string>& args) {
+    std::string command = shellQuoted(CGAHOST_PATH);
+    for (const std::string& arg : args) command += " " + shellQuoted(arg);
+    fs::path out = dir_ / ".stdout";
+    fs::path err = dir_ / ".stderr";
+    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
+    int status = std::system(command.c_str());
+    Result result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readText(out);
+    result.err = readText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  // The names in the scratch folder, to see that nothing was left behind.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
+  Result help = cgahost({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* text :
+       {"cgahost run SCRIPT", "--png FILE", "--scale N", "--frame FILE", "--magic WORD",
+        "--free-kb N", "SCRIPT.md", "Call", "x\"", "[", "28 DrawLine", "51 GetPrintBand"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << "help lacks " << text;
+  }
+  EXPECT_EQ(cgahost({"-h"}).out, help.out);
+}
+
+TEST_F(CgahostCli, GoodScriptPrintsResultsAndWritesThePngAndTheFrame) {
+  // GetScreenLimits called raw with both pointers into video memory puts
+  // 319 (3F 01) at the start of row 0 and 199 (C7 00) at the start of row 1.
+  fs::path script = write("good.cgs",
+                          "# a small session\n"
+                          "OpenDisplay 1\n"
+                          "GetScreenLimits\n"
+                          "SetColour 2\n"
+                          "GetColour\n"
+                          "Call 6 0xB800 0x0000 0xB800 0x2000\n");
+  Result run = cgahost({"run", script.string(), "--png", (dir_ / "screen.png").string(), "--scale",
+                        "3", "--frame", (dir_ / "screen.bin").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  // The load notice first, then one line per operation with a result.
+  std::istringstream lines(run.out);
+  std::string notice, open, limits, colour, extra;
+  std::getline(lines, notice);
+  std::getline(lines, open);
+  std::getline(lines, limits);
+  std::getline(lines, colour);
+  EXPECT_FALSE(notice.empty());
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_TRUE(open.starts_with("OpenDisplay ")) << open;
+  EXPECT_NE(open.find("status=0"), std::string::npos) << open;
+  EXPECT_TRUE(limits.starts_with("GetScreenLimits ")) << limits;
+  EXPECT_NE(limits.find("maxx=319"), std::string::npos) << limits;
+  EXPECT_NE(limits.find("maxy=199"), std::string::npos) << limits;
+  EXPECT_TRUE(colour.starts_with("GetColour AL=")) << colour;
+  EXPECT_FALSE(std::getline(lines, extra)) << "unexpected line: " << extra;
+
+  std::vector<uint8_t> frame = readBytes(dir_ / "screen.bin");
+  ASSERT_EQ(frame.size(), 16384u);
+  EXPECT_EQ(frame[0], 0x3F);
+  EXPECT_EQ(frame[1], 0x01);
+  EXPECT_EQ(frame[0x2000], 0xC7);
+
+  std::vector<uint8_t> png = readBytes(dir_ / "screen.png");
+  Picture picture = decodePng(png);
+  expectPictureShowsFrame(picture, frame, 3);
+  EXPECT_EQ(picture.at(3, 0), kPalette0[3]);      // row 0, pixel 1: brown
+  EXPECT_EQ(picture.at(21, 2), kPalette0[1]);     // row 0, pixel 7: green
+  EXPECT_EQ(picture.at(6, 3), kPalette0[1]);      // row 1, pixel 2: green
+  EXPECT_EQ(picture.at(100, 100), kPalette0[0]);  // black elsewhere
+
+  EXPECT_EQ(files(), (std::vector<std::string>{"good.cgs", "screen.bin", "screen.png"}));
+}
+
+TEST_F(CgahostCli, BadScriptIsReportedByLineAndNothingRunsOrIsWritten) {
+  fs::path script = write("bad.cgs",
+                          "OpenDisplay 1\n"
+                          "\n"
+                          "DrawLine 10 10 20\n"
+                          "SetColour \"2\"\n");
+  Result run = cgahost({"run", script.string(), "--png", (dir_ / "screen.png").string(), "--frame",
+                        (dir_ / "screen.bin").string()});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(run.out, "") << "nothing may run, not even the load";
+  EXPECT_EQ(run.err, script.string() + ":3: DrawLine takes 4 arguments (x1 y1 x2 y2), got 3\n" +
+                         script.string() +
+                         ":4: SetColour colour: expected a number, got a string literal\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"bad.cgs"}));
+
+  Result missing = cgahost({"run", (dir_ / "missing.cgs").string()});
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("missing.cgs: cannot read the script"), std::string::npos)
+      << missing.err;
+}
+
+TEST_F(CgahostCli, WriteOutsideTheRecordsStopsTheRunAndKeepsOldOutputs) {
+  // A raw GetScreenLimits with null pointers writes to 0000:0000.
+  fs::path script = write("fault.cgs",
+                          "OpenDisplay 1\n"
+                          "Call 6 0 0 0 2\n"
+                          "GetColour\n");
+  write("screen.png", "old picture");
+  Result run = cgahost({"run", script.string(), "--png", (dir_ / "screen.png").string(), "--frame",
+                        (dir_ / "screen.bin").string()});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.err.starts_with(script.string() + ":2: ")) << run.err;
+  EXPECT_NE(run.err.find("GetScreenLimits"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("OpenDisplay "), std::string::npos) << "line 1 ran";
+  EXPECT_EQ(run.out.find("GetColour"), std::string::npos) << "line 3 must not run";
+  EXPECT_EQ(readText(dir_ / "screen.png"), "old picture");
+  EXPECT_EQ(files(), (std::vector<std::string>{"fault.cgs", "screen.png"}));
+}
+
+TEST_F(CgahostCli, LoadOptionsReachTheDriver) {
+  fs::path script = write("open.cgs", "OpenDisplay 1\n");
+  Result normal = cgahost({"run", script.string()});
+  ASSERT_EQ(normal.exitCode, 0) << normal.err;
+  EXPECT_FALSE(normal.out.starts_with("OpenDisplay")) << "the load notice comes first";
+
+  Result silent = cgahost({"run", script.string(), "--magic", "0xA55A"});
+  ASSERT_EQ(silent.exitCode, 0) << silent.err;
+  EXPECT_TRUE(silent.out.starts_with("OpenDisplay")) << "0xA55A prints no notice";
+
+  Result cramped = cgahost({"run", script.string(), "--free-kb=1"});
+  ASSERT_EQ(cramped.exitCode, 0) << cramped.err;
+  EXPECT_NE(cramped.out.find("status=8"), std::string::npos) << "1 KB is not enough memory";
+}
+
+TEST_F(CgahostCli, BadCommandLinesExitTwoWithAHint) {
+  std::string script = write("ok.cgs", "SetPaintMode\n").string();
+  const std::vector<std::vector<std::string>> commandLines = {
+      {},
+      {"draw", script},
+      {"run"},
+      {"run", script, "extra"},
+      {"run", script, "--bogus"},
+      {"run", script, "--png"},
+      {"run", script, "--scale", "0"},
+      {"run", script, "--scale", "17"},
+      {"run", script, "--scale", "2x"},
+      {"run", script, "--magic", "0x10000"},
+      {"run", script, "--free-kb", "lots"},
+  };
+  for (const std::vector<std::string>& args : commandLines) {
+    Result run = cgahost(args);
+    std::string shown = args.empty() ? "(none)" : args.back();
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_TRUE(run.err.starts_with("cgahost: ")) << shown << ": " << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << shown << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+    EXPECT_EQ(run.out, "") << shown;
+  }
+}
+
+// The PNG encoder itself, on a frame with every colour in both banks.
+TEST(CgahostPng, PixelsTakePaletteZeroColoursInTheFrameLayout) {
+  std::vector<uint8_t> frame(0x4000, 0);
+  frame[0] = 0x1B;                      // row 0: pixels 0-3 are colours 0, 1, 2, 3
+  frame[0x2000 + 79] = 0xE4;            // row 1: pixels 316-319 are colours 3, 2, 1, 0
+  frame[80 * 99 + 40] = 0x80;           // row 198: pixel 160 is red
+  frame[0x2000 + 80 * 99 + 79] = 0x03;  // row 199: pixel 319 is brown
+  std::array<uint8_t, 0x4000> fixed{};
+  std::copy(frame.begin(), frame.end(), fixed.begin());
+
+  for (int scale : {1, 2, 16}) {
+    Picture picture = decodePng(cgahost::encodePng(fixed, scale));
+    expectPictureShowsFrame(picture, frame, scale);
+    const unsigned s = static_cast<unsigned>(scale);
+    EXPECT_EQ(picture.at(1 * s, 0), kPalette0[1]);
+    EXPECT_EQ(picture.at(2 * s, 0), kPalette0[2]);
+    EXPECT_EQ(picture.at(3 * s + s - 1, s - 1), kPalette0[3]);
+    EXPECT_EQ(picture.at(316 * s, 1 * s), kPalette0[3]);
+    EXPECT_EQ(picture.at(160 * s, 198 * s), kPalette0[2]);
+    EXPECT_EQ(picture.at(319 * s + s - 1, 199 * s + s - 1), kPalette0[3]);
+  }
+}
+
+}  // namespace
