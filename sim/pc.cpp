@@ -1,0 +1,196 @@
+#include "sim/pc.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+namespace {
+
+constexpr uint8_t kVideoVector = 0x10;
+constexpr uint8_t kDosVector = 0x21;
+
+constexpr uint8_t kSetMode = 0x00;
+constexpr uint8_t kSetCursor = 0x02;
+constexpr uint8_t kSelectPage = 0x05;
+constexpr uint8_t kSetPalette = 0x0B;
+constexpr uint8_t kGetMode = 0x0F;
+
+constexpr uint8_t kPrintString = 0x09;
+constexpr uint8_t kAllocate = 0x48;
+constexpr uint8_t kRelease = 0x49;
+constexpr uint8_t kResize = 0x4A;
+
+constexpr AddressRange kFrameBuffer{kCgaMemory, kCgaMemorySize};
+
+void setHigh(uint16_t& reg, uint8_t value) {
+  reg = static_cast<uint16_t>(value << 8 | (reg & 0x00FF));
+}
+void setLow(uint16_t& reg, uint8_t value) {
+  reg = static_cast<uint16_t>((reg & 0xFF00) | value);
+}
+
+// Puts a DOS reply into the registers: CF clear on success; on failure CF
+// set, the error code in AX and, for 48h and 4Ah, the largest size in BX.
+void returnDosReply(Regs& regs, const DosReply& reply, bool reportsLargest) {
+  if (reply.ok) {
+    regs.flags &= static_cast<uint16_t>(~kCarryFlag);
+    return;
+  }
+  regs.flags |= kCarryFlag;
+  regs.ax = reply.ax;
+  if (reportsLargest) {
+    regs.bx = reply.bx;
+  }
+}
+
+void serveVideo(Bios& bios, Regs& regs) {
+  switch (regs.ah()) {
+    case kSetMode:
+      bios.setMode(regs.al());
+      break;
+    case kSetCursor:
+      bios.setCursor(regs.bh(), regs.dh(), regs.dl());
+      break;
+    case kSelectPage:
+      bios.selectPage(regs.al());
+      break;
+    case kSetPalette:
+      bios.setPalette(regs.bh(), regs.bl());
+      break;
+    case kGetMode:
+      setLow(regs.ax, bios.mode());
+      setHigh(regs.ax, bios.columns());
+      setHigh(regs.bx, bios.page());
+      break;
+    default:
+      break;
+  }
+}
+
+void serveDos(Dos& dos, Regs& regs) {
+  switch (regs.ah()) {
+    case kPrintString:
+      dos.print(regs.ds, regs.dx);
+      break;
+    case kAllocate: {
+      const DosReply reply = dos.allocate(regs.bx);
+      returnDosReply(regs, reply, true);
+      if (reply.ok) {
+        regs.ax = reply.ax;
+      }
+      break;
+    }
+    case kRelease:
+      returnDosReply(regs, dos.release(regs.es), false);
+      break;
+    case kResize:
+      returnDosReply(regs, dos.resize(regs.es, regs.bx), true);
+      break;
+    default:
+      break;
+  }
+}
+
+bool guardedCallRunning(const WriteGuard& guard) {
+  return guard.enabled() && guard.inCall();
+}
+
+}  // namespace
+
+std::string GuardFault::describe() const {
+  char where[48];
+  std::snprintf(where, sizeof where, "0x%05X (%04X:%04X)", static_cast<unsigned>(address),
+                static_cast<unsigned>(address >> 4), static_cast<unsigned>(address & 0xF));
+  const std::string who = operation.empty() ? "the driver" : operation;
+  return "write to " + std::string(where) + " outside the areas " + who + " may write";
+}
+
+void WriteGuard::beginCall(std::string operation, std::vector<AddressRange> records) {
+  operation_ = std::move(operation);
+  records_ = std::move(records);
+  inCall_ = true;
+}
+
+void WriteGuard::endCall() {
+  inCall_ = false;
+  operation_.clear();
+  records_.clear();
+}
+
+void WriteGuard::recordFault(uint32_t address) {
+  faults_.push_back(GuardFault{address & kAddressMask, operation_});
+}
+
+Pc::Pc() : dos_(memory_), bios_(memory_) {}
+
+void Pc::interrupt(uint8_t vector, Regs& regs) {
+  ServiceCall call;
+  call.in = regs;
+  if (vector == kVideoVector) {
+    call.kind = ServiceCall::Kind::Int10;
+    serveVideo(bios_, regs);
+  } else if (vector == kDosVector) {
+    call.kind = ServiceCall::Kind::Int21;
+    serveDos(dos_, regs);
+    // Blocks taken during a guarded call are the driver's until anyone frees them.
+    const bool succeeded = !regs.carry();
+    if (call.in.ah() == kAllocate && succeeded && guardedCallRunning(guard_)) {
+      driverBlocks_.push_back(regs.ax);
+    } else if (call.in.ah() == kRelease && succeeded) {
+      std::erase(driverBlocks_, call.in.es);
+    }
+  } else {
+    return;
+  }
+  call.out = regs;
+  log_.push_back(call);
+}
+
+void Pc::setInterruptsEnabled(bool on) {
+  interruptsEnabled_ = on;
+  ServiceCall call;
+  call.kind = on ? ServiceCall::Kind::Sti : ServiceCall::Kind::Cli;
+  log_.push_back(call);
+}
+
+bool Pc::driverMayWrite(uint32_t address) const {
+  if (!guardedCallRunning(guard_)) {
+    return true;
+  }
+  address &= kAddressMask;
+  if (kFrameBuffer.contains(address)) {
+    return true;
+  }
+  if (driverImage_ != 0 && inBlock(driverImage_, address)) {
+    return true;
+  }
+  const auto inDriverBlock = [&](uint16_t segment) { return inBlock(segment, address); };
+  if (std::ranges::any_of(driverBlocks_, inDriverBlock)) {
+    return true;
+  }
+  const auto inRecord = [&](const AddressRange& record) { return record.contains(address); };
+  return std::ranges::any_of(guard_.records(), inRecord);
+}
+
+void Pc::driverWrite8(uint32_t address, uint8_t value) {
+  if (driverMayWrite(address)) {
+    memory_.write8(address, value);
+  } else {
+    guard_.recordFault(address);
+  }
+}
+
+// The block's extent comes from its control block as it stands now, so a
+// resize is followed; a block without a sound control block holds nothing.
+bool Pc::inBlock(uint16_t segment, uint32_t address) const {
+  const uint16_t mcb = static_cast<uint16_t>(segment - 1);
+  const uint8_t signature = memory_.read8(mcb, 0);
+  if (signature != 'M' && signature != 'Z') {
+    return false;
+  }
+  const uint32_t paragraphs = memory_.read16(mcb, 3);
+  return AddressRange{linear(segment, 0), paragraphs << 4}.contains(address);
+}
+
+}  // namespace sim
