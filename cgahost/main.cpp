@@ -170,7 +170,7 @@ Standard output gets the driver's console text (the load notice) and, for
 every operation that returns something, a line "Name key=value ...".
 Output files are written only after the whole script ran cleanly.
 
-Script language (full reference: cgahost/SCRIPT.md):
+Script language (full reference: README.md, "The script language"):
   # a comment; blank lines are fine
   OpenDisplay 1                     # numbers: decimal or 0x hex, -32768..65535
   SetColour 2

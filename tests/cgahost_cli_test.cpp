@@ -149,7 +149,7 @@ TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   EXPECT_EQ(help.err, "");
   for (const char* text :
        {"cgahost run SCRIPT", "--png FILE", "--scale N", "--frame FILE", "--magic WORD",
-        "--free-kb N", "SCRIPT.md", "Call", "x\"", "[", "28 DrawLine", "51 GetPrintBand"}) {
+        "--free-kb N", "README.md", "Call", "x\"", "[", "28 DrawLine", "51 GetPrintBand"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << "help lacks " << text;
   }
   EXPECT_EQ(cgahost({"-h"}).out, help.out);
