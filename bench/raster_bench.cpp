@@ -4,69 +4,18 @@
 // measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
-#include "host/backend.hpp"
-#include "host/host.hpp"
+#include "bench/bench_common.hpp"
 #include "platform/native/native_context.hpp"
 #include "raster/pixel.hpp"
 
 namespace {
 
-constexpr size_t kFrameBytes = 16000;
-
-// Median nanoseconds of one memset of the visible frame.
-double MemsetFrameNs() {
-  static const double ns = [] {
-    std::vector<uint8_t> frame(kFrameBytes);
-    std::vector<double> samples;
-    for (int run = 0; run < 31; ++run) {
-      constexpr int kReps = 2000;
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kReps; ++i) {
-        std::memset(frame.data(), i & 0xFF, frame.size());
-        benchmark::ClobberMemory();
-      }
-      const auto end = std::chrono::steady_clock::now();
-      samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-  }();
-  return ns;
-}
-
-// Times the benchmark loop by the wall clock, so that "vs_memset" (time per
-// iteration over the memset limit) can be set when the loop ends.
-class AgainstMemset {
- public:
-  explicit AgainstMemset(benchmark::State& state)
-      : state_(state), start_(std::chrono::steady_clock::now()) {}
-  ~AgainstMemset() {
-    const double ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_).count();
-    const double perIteration = ns / static_cast<double>(std::max<int64_t>(state_.iterations(), 1));
-    state_.counters["vs_memset"] = perIteration / MemsetFrameNs();
-  }
-
- private:
-  benchmark::State& state_;
-  std::chrono::steady_clock::time_point start_;
-};
-
-struct Driver {
-  Driver() : backend(host::makeNativeBackend()), h(*backend, host::HostConfig{0, false}) {
-    host::LoadOptions quiet;
-    quiet.magic = 0xA55A;
-    h.load(quiet);
-    h.invoke("OpenDisplay", {1});
-  }
-  std::unique_ptr<host::Backend> backend;
-  host::Host h;
-};
+using bench::AgainstMemset;
+using bench::Driver;
+using bench::kFrameBytes;
 
 void BM_MemsetFrame(benchmark::State& state) {
   std::vector<uint8_t> frame(kFrameBytes);

@@ -26,6 +26,7 @@ bool AllocScaleTable(uint16_t largestFactor) {
   if (!block.ok) return false;
   GraphicsState& g = Data().graphics;
   g.tableSegment = block.value;
+  g.tableEntries = static_cast<uint16_t>(TableEntries(largestFactor));  // SetScale's limit
   const uint32_t blockEntries = static_cast<uint32_t>(paragraphs) * 8;
   const uint32_t entries = blockEntries < kMaxTableEntries ? blockEntries : kMaxTableEntries;
   const FarPtr table{0, block.value};

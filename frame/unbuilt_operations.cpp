@@ -5,24 +5,6 @@
 
 namespace cga {
 
-void SetScale(int16_t) {}
-void SetClipWindow(int16_t, int16_t, int16_t, int16_t) {}
-void SetOrigin(int16_t, int16_t) {}
-void SaveState() {}
-void RestoreState() {}
-void MoveTo(int16_t, int16_t) {}
-void MoveRel(int16_t, int16_t) {}
-
-void DrawLine(int16_t, int16_t, int16_t, int16_t) {}
-void DrawLineRel(int16_t, int16_t) {}
-void DrawDashedLine(int16_t, int16_t, int16_t, int16_t) {}
-void DrawDashedLineRel(int16_t, int16_t) {}
-void DrawBusLine(int16_t, int16_t, int16_t, int16_t) {}
-void DrawBusLineRel(int16_t, int16_t) {}
-void EraseRect(int16_t, int16_t, int16_t, int16_t) {}
-void FillRect(int16_t, int16_t, int16_t, int16_t) {}
-void InvertRect(int16_t, int16_t, int16_t, int16_t) {}
-
 void ShowBanner() {}
 void DrawCTextAt(int16_t, FarPtr, int16_t, int16_t) {}
 void DrawCTextRel(int16_t, FarPtr, int16_t, int16_t) {}

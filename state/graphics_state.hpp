@@ -17,6 +17,7 @@ struct GraphicsState {
   int16_t xmin, ymin, xmax, ymax;  // clip window, bounds included
   int16_t originX, originY;        // device position of (xmin, ymin)
   uint16_t tableSegment;           // ScaleTable block; 0 = none
+  uint16_t tableEntries;           // entries the block was sized for
 };
 
 struct SavedState {
@@ -28,7 +29,7 @@ struct SavedState {
   int16_t originX, originY;
 };
 
-constexpr GraphicsState kInitialGraphicsState = {15, 0, 1, kNoHeldFactor, 0, 0, 0, 0, 0, 0,
+constexpr GraphicsState kInitialGraphicsState = {15, 0, 1, kNoHeldFactor, 0, 0, 0, 0, 0, 0, 0,
                                                  0,  0, 0};
 constexpr SavedState kInitialSavedState = {15, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
 

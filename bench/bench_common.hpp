@@ -1,0 +1,88 @@
+// What the benchmarks share: the memset-of-the-frame limit every figure is
+// set beside, a timer that reports against it, and a loaded, opened driver
+// with the write guard off.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "host/backend.hpp"
+#include "host/host.hpp"
+
+namespace bench {
+
+constexpr size_t kFrameBytes = 16000;
+
+// Median nanoseconds of one memset of the visible frame.
+inline double MemsetFrameNs() {
+  static const double ns = [] {
+    std::vector<uint8_t> frame(kFrameBytes);
+    std::vector<double> samples;
+    for (int run = 0; run < 31; ++run) {
+      constexpr int kReps = 2000;
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kReps; ++i) {
+        std::memset(frame.data(), i & 0xFF, frame.size());
+        benchmark::ClobberMemory();
+      }
+      const auto end = std::chrono::steady_clock::now();
+      samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+  }();
+  return ns;
+}
+
+// Times the benchmark loop by the wall clock and, when the loop ends, sets
+// "vs_memset" (time per iteration over the memset limit) and, when given,
+// "ns_per_pixel" and "ns_per_call" for that many pixels and calls per
+// iteration.
+class AgainstMemset {
+ public:
+  explicit AgainstMemset(benchmark::State& state, int64_t pixelsPerIteration = 0,
+                         int64_t callsPerIteration = 0)
+      : state_(state),
+        pixels_(pixelsPerIteration),
+        calls_(callsPerIteration),
+        start_(std::chrono::steady_clock::now()) {}
+  AgainstMemset(const AgainstMemset&) = delete;
+  AgainstMemset& operator=(const AgainstMemset&) = delete;
+  ~AgainstMemset() {
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start_).count();
+    const double perIteration = ns / static_cast<double>(std::max<int64_t>(state_.iterations(), 1));
+    state_.counters["vs_memset"] = perIteration / MemsetFrameNs();
+    if (pixels_ > 0) {
+      state_.counters["ns_per_pixel"] = perIteration / static_cast<double>(pixels_);
+      state_.SetItemsProcessed(state_.iterations() * pixels_);
+    }
+    if (calls_ > 0) state_.counters["ns_per_call"] = perIteration / static_cast<double>(calls_);
+  }
+
+ private:
+  benchmark::State& state_;
+  int64_t pixels_;
+  int64_t calls_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// The driver loaded quietly and opened with a table for the largest factor.
+struct Driver {
+  explicit Driver(int largestFactor = 1)
+      : backend(host::makeNativeBackend()), h(*backend, host::HostConfig{0, false}) {
+    host::LoadOptions quiet;
+    quiet.magic = 0xA55A;
+    h.load(quiet);
+    h.invoke("OpenDisplay", {largestFactor});
+  }
+  std::unique_ptr<host::Backend> backend;
+  host::Host h;
+};
+
+}  // namespace bench

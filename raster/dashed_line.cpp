@@ -1,0 +1,48 @@
+// The dashed line drawer: the error-term walk with every pixel's mask
+// narrowed by the dash pattern.
+#include <array>
+
+#include "frame/driver_data.hpp"
+#include "raster/combine.hpp"
+#include "raster/frame_layout.hpp"
+#include "raster/line_walk.hpp"
+#include "raster/raster_line.hpp"
+#include "raster/screen_bounds.hpp"
+
+namespace cga {
+
+namespace {
+
+// Indexed by the pixel's position along the line modulo 4: two on, two off.
+constexpr std::array<uint8_t, 4> DashPattern = {0xFF, 0xFF, 0x00, 0x00};
+
+template <WriteMode Mode>
+void DrawDashed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte) {
+  unsigned dashPhase = 0;  // every line starts the pattern afresh
+  const auto plot = [fillByte, &dashPhase](int x, int y) {
+    const uint8_t mask = static_cast<uint8_t>(PixelMasks[x & 3] & DashPattern[dashPhase]);
+    dashPhase = (dashPhase + 1) & 3;
+    CombineByte<Mode>(static_cast<uint16_t>(ScanLineTable[y] + (x >> 2)),
+                      static_cast<uint8_t>(mask & fillByte));
+  };
+  if (Distance(x1, x2) >= Distance(y1, y2)) {
+    WalkXMajor(x1, y1, x2, y2, plot);
+  } else {
+    WalkYMajor(x1, y1, x2, y2, plot);
+  }
+}
+
+}  // namespace
+
+void RasterDashedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
+  platform::beginFrameAccess();
+  const RasterState& r = Data().raster;
+  if (r.writeMode == WriteMode::Paint) {
+    DrawDashed<WriteMode::Paint>(x1, y1, x2, y2, r.fillByte);
+  } else {
+    DrawDashed<WriteMode::Xor>(x1, y1, x2, y2, r.fillByte);
+  }
+}
+
+}  // namespace cga

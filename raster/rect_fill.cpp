@@ -1,0 +1,99 @@
+// Rectangles row by row, each row cut into bytes by the span walk; a
+// rectangle one pixel wide walks its column instead.
+#include "raster/rect_fill.hpp"
+
+#include "frame/driver_data.hpp"
+#include "raster/frame_layout.hpp"
+#include "raster/pixel.hpp"
+#include "raster/raster_line.hpp"
+#include "raster/screen_bounds.hpp"
+#include "raster/span.hpp"
+
+namespace cga {
+
+namespace {
+
+// Clears the pixels it touches, in either write mode.
+struct EraseWriter {
+  void partial(uint16_t offset, uint8_t mask) const {
+    platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) & ~mask));
+  }
+  void whole(uint16_t offset) const { platform::frameWrite(offset, 0x00); }
+};
+
+// Turns every pixel value p it touches into 3 - p, in either write mode.
+struct InvertWriter {
+  void partial(uint16_t offset, uint8_t mask) const {
+    platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) ^ mask));
+  }
+  void whole(uint16_t offset) const { partial(offset, 0xFF); }
+};
+
+bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  return x1 <= x2 && y1 <= y2 && OnScreen(x1, y1) && OnScreen(x2, y2);
+}
+
+// Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
+// from the one above.
+template <class Writer>
+void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
+  uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
+  for (uint16_t y = static_cast<uint16_t>(y1);;) {
+    WalkSpan(offset, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2), writer);
+    if (++y > static_cast<uint16_t>(y2)) return;
+    offset = StepDown(offset);
+  }
+}
+
+// Rows y1 to y2 of column x, through the writer's partial byte.
+template <class Writer>
+void WalkColumn(int16_t x, int16_t y1, int16_t y2, const Writer& writer) {
+  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y1));
+  const uint8_t mask = PixelMasks[p.position];
+  uint16_t offset = p.offset;
+  for (int rows = y2 - y1 + 1; rows > 0; --rows) {
+    writer.partial(offset, mask);
+    offset = StepDown(offset);
+  }
+}
+
+template <class Writer>
+void WriteRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
+  if (x1 == x2) {
+    WalkColumn(x1, y1, y2, writer);
+  } else {
+    WalkRows(x1, y1, x2, y2, writer);
+  }
+}
+
+}  // namespace
+
+void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!Drawable(x1, y1, x2, y2)) return;
+  platform::beginFrameAccess();
+  WriteRect(x1, y1, x2, y2, EraseWriter{});
+}
+
+void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!Drawable(x1, y1, x2, y2)) return;
+  platform::beginFrameAccess();
+  WriteRect(x1, y1, x2, y2, InvertWriter{});
+}
+
+// A single column is a vertical run of RasterLine.
+void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (!Drawable(x1, y1, x2, y2)) return;
+  if (x1 == x2) {
+    RasterLine(x1, y1, x1, y2);
+    return;
+  }
+  platform::beginFrameAccess();
+  const RasterState& r = Data().raster;
+  if (r.writeMode == WriteMode::Paint) {
+    WalkRows(x1, y1, x2, y2, ColourWriter<WriteMode::Paint>{r.fillByte});
+  } else {
+    WalkRows(x1, y1, x2, y2, ColourWriter<WriteMode::Xor>{r.fillByte});
+  }
+}
+
+}  // namespace cga

@@ -1,0 +1,16 @@
+// Rectangles in device coordinates: erase to pixel value 0, fill with the
+// current colour under the write mode, invert every pixel value p to 3 - p.
+// Each takes corners (x1, y1) and (x2, y2), all edges included, with
+// x1 <= x2 and y1 <= y2 and the whole rectangle on the screen; any other
+// rectangle draws nothing.
+#pragma once
+
+#include <cstdint>
+
+namespace cga {
+
+void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+}  // namespace cga

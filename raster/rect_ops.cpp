@@ -1,0 +1,51 @@
+// EraseRect, FillRect and InvertRect: one front end rejects rectangles
+// outside the clip window, clamps the rest to it and maps it to the device;
+// the kind picks the device routine.
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+#include "raster/rect_fill.hpp"
+#include "state/mapping.hpp"
+
+namespace cga {
+
+namespace {
+
+enum class RectKind : uint8_t { Erase, Invert, Fill };
+
+// Corners in the wrong order are not exchanged: such a rectangle draws
+// nothing. The current position is not used.
+void DrawWorldRect(RectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const GraphicsState& g = Data().graphics;
+  WorldWindow w;
+  if (!DrawableWindow(g, w)) return;
+  if (x1 > x2 || x1 > w.xmax || x2 < w.xmin || y1 > y2 || y1 > w.ymax || y2 < w.ymin) return;
+  const DevicePoint low = MapToDevice(g, x1 < w.xmin ? w.xmin : x1, y1 < w.ymin ? w.ymin : y1);
+  const DevicePoint high = MapToDevice(g, x2 > w.xmax ? w.xmax : x2, y2 > w.ymax ? w.ymax : y2);
+  switch (kind) {
+    case RectKind::Erase:
+      EraseDeviceRect(low.x, low.y, high.x, high.y);
+      break;
+    case RectKind::Invert:
+      InvertDeviceRect(low.x, low.y, high.x, high.y);
+      break;
+    case RectKind::Fill:
+      FillDeviceRect(low.x, low.y, high.x, high.y);
+      break;
+  }
+}
+
+}  // namespace
+
+void EraseRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DrawWorldRect(RectKind::Erase, x1, y1, x2, y2);
+}
+
+void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DrawWorldRect(RectKind::Fill, x1, y1, x2, y2);
+}
+
+void InvertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DrawWorldRect(RectKind::Invert, x1, y1, x2, y2);
+}
+
+}  // namespace cga

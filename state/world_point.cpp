@@ -1,0 +1,20 @@
+#include "state/world_point.hpp"
+
+#include "frame/driver_data.hpp"
+#include "raster/pixel.hpp"
+#include "state/mapping.hpp"
+
+namespace cga {
+
+void PlotWorldPoint(int16_t dx, int16_t dy) {
+  const GraphicsState& g = Data().graphics;
+  const int16_t x = static_cast<int16_t>(g.currentX + dx);
+  const int16_t y = static_cast<int16_t>(g.currentY + dy);
+  WorldWindow w;
+  if (!DrawableWindow(g, w)) return;
+  if (x > w.xmax || y > w.ymax || x < w.xmin || y < w.ymin) return;
+  const DevicePoint p = MapToDevice(g, x, y);
+  PlotPixelNoSetup(p.x, p.y);
+}
+
+}  // namespace cga
