@@ -14,4 +14,8 @@
 // All calls are direct: no virtual dispatch on the drawing paths.
 #pragma once
 
+#if defined(CGA_PLATFORM_REAL)
+#include "platform/real/real_platform.hpp"
+#else
 #include "platform/native/native_platform.hpp"
+#endif

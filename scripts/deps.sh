@@ -2,7 +2,8 @@
 # Installs the Debian packages the build needs, when any is missing.
 set -euo pipefail
 
-packages=(cmake make g++ g++-multilib pkg-config libgtest-dev libbenchmark-dev libpng-dev)
+packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev libbenchmark-dev libpng-dev
+          libunicorn-dev)
 
 missing=()
 for p in "${packages[@]}"; do

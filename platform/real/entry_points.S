@@ -1,0 +1,157 @@
+// The driver's entry layer: the image start, DispatchTable, one entry point
+// per slot and the load entry, and the code they share, which moves a far
+// call from the host's stack onto the driver's own and back.
+//
+// The host's stack is not written to: an entry point leaves its entry
+// number and word count in AX (which the calling convention does not
+// keep), and the shared code saves everything else on the driver's stack.
+#include "platform/real/image_layout.hpp"
+
+        .code16
+
+// ---- Image start: offsets 0 to 6; the notice follows at 7 -------------------
+
+        .section .image.start, "ax"
+        .globl  cga_image_start
+cga_image_start:
+        .byte   0xE9                    // near jump to the load entry
+        .word   load_entry - (. + 2)
+        .word   cga_driver_data + CGA_DEVICE_NAME_OFFSET
+device_name_segment:
+        .word   0                       // the load segment, relocated
+        .if     . - cga_image_start != 7
+        .error  "the image start must take 7 bytes"
+        .endif
+
+// The words that hold the load segment, for the relocation table.
+        .section .image_relocations, "", @progbits
+        .word   device_name_segment
+
+// ---- DispatchTable ----------------------------------------------------------
+
+        .section .rodata.dispatch_table, "a"
+        .balign 2
+        .globl  cga_dispatch_table
+cga_dispatch_table:
+#define CGA_SLOT(slot, name, words, result, args)          \
+        .if     . - cga_dispatch_table != 2 * (slot);      \
+        .error  "the slot list must be in slot order";     \
+        .endif;                                            \
+        .word   slot_##slot;
+#include "frame/slot_list.def"
+#undef CGA_SLOT
+        .if     . - cga_dispatch_table != 2 * CGA_SLOT_COUNT
+        .error  "DispatchTable must have one entry per slot"
+        .endif
+
+// ---- Entry points -----------------------------------------------------------
+
+        .section .text.entry, "ax"
+
+// AL = entry number, AH = argument words.
+#define ENTRY_POINT(label, number, words)                  \
+        .if     (words) > CGA_MAX_ARGUMENT_WORDS;          \
+        .error  "an entry point pops too many words";      \
+        .endif;                                            \
+label:  movw    $((words) << 8 | (number)), %ax;           \
+        jmp     enter_driver;
+
+#define CGA_SLOT(slot, name, words, result, args) ENTRY_POINT(slot_##slot, slot, words)
+#include "frame/slot_list.def"
+#undef CGA_SLOT
+
+        ENTRY_POINT(load_entry, CGA_LOAD_ENTRY_NUMBER, 2)
+
+// Runs entry AL with AH argument words. On entry SS:SP is the host's, with
+// the far return address on top and the last argument word just above it.
+enter_driver:
+        movl    %esp, %cs:host_stack
+        movw    %ss, %cs:host_stack + 4
+        movw    %cs, %dx
+        movw    %dx, %ss                // the next instruction runs before any interrupt
+        movl    $cga_stack_top, %esp
+        pushw   %ax
+        pushl   %ebp
+        pushl   %esi
+        pushl   %edi
+        pushl   %ebx
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movl    %esp, %ebp              // compiled code keeps EBP
+
+        // Copy the words nearest the return address first, so that they
+        // lie in declaration order from SP upward.
+        movw    %cs:host_stack + 4, %ds
+        movzwl  %cs:host_stack, %esi
+        addw    $4, %si
+        movzbl  %ah, %ecx
+        jcxz    2f
+1:      pushw   (%si)
+        addw    $2, %si
+        loop    1b
+2:      movl    %esp, %ebx
+
+        // Compiled code wants SS = DS = ES, a clear direction flag and the
+        // frame base in GS.
+        movw    %cs, %dx
+        movw    %dx, %ds
+        movw    %dx, %es
+        movw    $CGA_FRAME_BASE_SEGMENT, %dx
+        movw    %dx, %gs
+        cld
+        andl    $-4, %esp
+        movzbl  %al, %eax
+        pushl   %ebx
+        pushl   %eax
+        calll   cga_run_entry           // EAX = what goes into DX:AX
+
+        movl    %ebp, %esp
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popl    %ebx
+        popl    %edi
+        popl    %esi
+        popl    %ebp
+        popw    %cx
+        movl    %eax, %edx
+        shrl    $16, %edx
+        lssl    %cs:host_stack, %esp
+        movzbw  %ch, %bx
+        addw    %bx, %bx
+        jmp     *%cs:return_table(%bx)
+
+// One far return per word count: retf 2n.
+        .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
+return_\n: lret $(2 * \n)
+        .endr
+        .if     CGA_MAX_ARGUMENT_WORDS != 9
+        .error  "one far return per word count"
+        .endif
+
+        .section .rodata.return_table, "a"
+        .balign 2
+return_table:
+        .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
+        .word   return_\n
+        .endr
+
+// ---- Writable data: the host's stack pointer and the driver's stack --------
+
+        .section .bss.host_stack, "aw", @nobits
+        .balign 4
+host_stack:
+        .skip   6                       // ESP, then SS
+
+        .section .image.stack, "aw", @progbits
+        .balign 16
+        .globl  cga_stack_bottom
+cga_stack_bottom:
+        .skip   CGA_STACK_BYTES
+        .globl  cga_stack_top
+cga_stack_top:
+
+        .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,22 @@
+// Numbers the entry layer (assembly), the C++ side of the real platform
+// and the tests of the driver file share. Preprocessor definitions only, so
+// that the assembler can include this file too.
+#pragma once
+
+// Image offset of DeviceInfo's name inside the DriverData global, which the
+// far pointer at image offset 3 holds (checked against the struct in C++).
+#define CGA_DEVICE_NAME_OFFSET 16
+
+#define CGA_SLOT_COUNT 52
+
+// The entry number the load entry passes to cga_run_entry, after the slots.
+#define CGA_LOAD_ENTRY_NUMBER CGA_SLOT_COUNT
+
+// The most argument words any entry point pops.
+#define CGA_MAX_ARGUMENT_WORDS 9
+
+// GS holds this during a call: the frame base, 4000h bytes below B800:0000.
+#define CGA_FRAME_BASE_SEGMENT 0xB400
+
+// The driver's own stack, the last bytes of the image.
+#define CGA_STACK_BYTES 2048

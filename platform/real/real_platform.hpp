@@ -1,0 +1,139 @@
+// The platform layer of the real driver: the driver core compiled with
+// g++ -m16 and running in real mode on a 386 or later.
+//
+// Inside compiled code SS = DS = ES = the driver's segment (the entry layer
+// sets them up), so every pointer the compiler makes is a near one. Far
+// records go through FS, loaded by each access; GS holds the frame base for
+// the whole call. DOS and BIOS requests are software interrupts.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/far_ptr.hpp"
+
+namespace cga {
+struct DriverData;
+}
+
+namespace platform {
+
+struct DosReply {
+  bool ok;
+  uint16_t ax;  // segment, or the DOS error code
+  uint16_t bx;  // on failure of 48h or 4Ah: largest available block
+};
+
+struct VideoMode {
+  uint8_t mode;
+  uint8_t page;
+};
+
+namespace real {
+// The driver's data area; the far pointer at image offset 3 points into it.
+extern "C" cga::DriverData cga_driver_data;
+}  // namespace real
+
+inline cga::DriverData& driverData() {
+  return real::cga_driver_data;
+}
+
+inline uint16_t codeSegment() {
+  uint16_t cs;
+  asm("movw %%cs, %0" : "=r"(cs));
+  return cs;
+}
+
+uint16_t dispatchTableOffset();
+uint16_t imageSize();  // bytes from the first byte of the image to its last
+
+// GS is loaded with the frame base at every entry, so there is nothing to do.
+inline void beginFrameAccess() {}
+
+// The accessors below are always inlined: they are the drawing paths, and
+// a call would cost more stack traffic than the access itself.
+
+// Frame offsets are biased: GS:offset, with GS = B400h.
+[[gnu::always_inline]] inline uint8_t frameRead(uint16_t offset) {
+  uint8_t value;
+  asm volatile("movb %%gs:(%1), %0" : "=q"(value) : "r"(static_cast<uint32_t>(offset)));
+  return value;
+}
+
+[[gnu::always_inline]] inline void frameWrite(uint16_t offset, uint8_t value) {
+  asm volatile("movb %1, %%gs:(%0)" : : "r"(static_cast<uint32_t>(offset)), "q"(value));
+}
+
+namespace real {
+
+// The offset arithmetic wraps inside the segment, as real mode does.
+inline uint32_t FarOffset(cga::FarPtr p, uint16_t delta) {
+  return static_cast<uint16_t>(p.offset + delta);
+}
+
+}  // namespace real
+
+[[gnu::always_inline]] inline uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0) {
+  uint8_t value;
+  asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
+               : "=q"(value)
+               : "r"(p.segment), "r"(real::FarOffset(p, delta))
+               : "memory");
+  return value;
+}
+
+[[gnu::always_inline]] inline void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
+  asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)"
+               :
+               : "r"(p.segment), "r"(real::FarOffset(p, delta)), "q"(value)
+               : "memory");
+}
+
+// A word at offset FFFFh would cross the segment's end, which faults on a
+// 386: it is taken as two bytes, the second from offset 0.
+[[gnu::always_inline]] inline uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    const uint8_t low = farRead8(p, delta);
+    const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
+    return static_cast<uint16_t>(high << 8 | low);
+  }
+  uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+               : "=r"(value)
+               : "r"(p.segment), "r"(offset)
+               : "memory");
+  return value;
+}
+
+[[gnu::always_inline]] inline void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    farWrite8(p, delta, static_cast<uint8_t>(value));
+    farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
+    return;
+  }
+  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
+               :
+               : "r"(p.segment), "r"(offset), "r"(value)
+               : "memory");
+}
+
+DosReply dosAllocate(uint16_t paragraphs);
+void dosFree(uint16_t segment);
+void dosResize(uint16_t segment, uint16_t paragraphs);
+void dosPrint(cga::FarPtr text);
+
+VideoMode biosGetVideoMode();
+void biosSetVideoMode(uint8_t mode);
+void biosSetPalette(uint8_t palette);
+void biosSelectPage(uint8_t page);
+void biosSetCursor(uint8_t page, uint8_t row, uint8_t column);
+
+inline void disableInterrupts() {
+  asm volatile("cli" : : : "memory");
+}
+inline void enableInterrupts() {
+  asm volatile("sti" : : : "memory");
+}
+
+}  // namespace platform

@@ -1,0 +1,427 @@
+// The real driver file as a host sees it: the MZ file and its image start,
+// the load handshake and the calling convention run in the emulator, and
+// the same results, DOS and BIOS requests and frame as the native driver
+// for the same calls.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/emulator_backend.hpp"
+#include "host/host.hpp"
+#include "host/mz.hpp"
+#include "platform/real/image_layout.hpp"
+
+namespace cgatest {
+namespace {
+
+using Kind = sim::ServiceCall::Kind;
+
+constexpr size_t kMaxImageBytes = 48 * 1024;
+constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
+constexpr uint16_t kHostBlock = 2000;    // paragraphs the host gives the image
+
+const std::vector<uint8_t>& DriverFile() {
+  static const std::vector<uint8_t> file = host::readDriverFile(CGA_DRIVER_FILE);
+  return file;
+}
+
+std::string Hex(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", v);
+  return buf;
+}
+
+// A host with the real driver file behind the emulator.
+class RealImageTest : public ::testing::Test {
+ protected:
+  RealImageTest() : backend_(host::makeEmulatorBackend(DriverFile())), host_(*backend_) {}
+  void TearDown() override {
+    for (const sim::GuardFault& f : pc().guard().faults()) ADD_FAILURE() << f.describe();
+  }
+
+  host::Host& h() { return host_; }
+  sim::Pc& pc() { return host_.pc(); }
+  host::LoadOutcome Load(uint16_t magic = 0xA55A) {
+    host::LoadOptions options;
+    options.magic = magic;
+    return h().load(options);
+  }
+
+  std::unique_ptr<host::Backend> backend_;
+  host::Host host_;
+};
+
+TEST(RealDriverFile, IsASmallMzFileWhoseOnlyRelocationIsTheDeviceNameSegment) {
+  const host::MzModule module = host::parseMz(DriverFile());
+  EXPECT_LE(module.loadModule.size(), kMaxImageBytes);
+  ASSERT_EQ(module.relocations.size(), 1u);
+  EXPECT_EQ(module.relocations[0].offset, 5);
+  EXPECT_EQ(module.relocations[0].segment, 0);
+  EXPECT_EQ(module.minExtraParagraphs, 1);  // the spare paragraph of the resident size
+  ASSERT_GE(module.loadModule.size(), 7u);
+  EXPECT_EQ(module.loadModule[0], 0xE9);  // near jump
+  const uint16_t target =
+      static_cast<uint16_t>(3 + (module.loadModule[1] | module.loadModule[2] << 8));
+  EXPECT_LT(target, module.loadModule.size());
+}
+
+TEST(RealDriverFile, UnreadablePathIsAHostErrorNamingIt) {
+  try {
+    host::readDriverFile("/nonexistent/cgadrv.exe");
+    FAIL() << "no error";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/cgadrv.exe"), std::string::npos);
+  }
+}
+
+TEST_F(RealImageTest, ImageStartHoldsTheJumpTheDeviceNamePointerAndTheNotice) {
+  const host::LoadOutcome out = Load();
+  const sim::Memory& m = pc().memory();
+  const uint16_t seg = out.imageSegment;
+  EXPECT_EQ(m.read8(seg, 0), 0xE9);
+  const uint16_t nameOffset = m.read16(seg, 3);
+  const uint16_t nameSegment = m.read16(seg, 5);
+  EXPECT_EQ(nameSegment, seg);  // relocated at load
+  std::string name;
+  for (uint16_t i = nameOffset; m.read8(nameSegment, i) != 0; ++i) {
+    name += static_cast<char>(m.read8(nameSegment, i));
+  }
+  EXPECT_EQ(name, "CGA 320x200 4 color");
+  const uint16_t info = static_cast<uint16_t>(nameOffset - 16);
+  EXPECT_EQ(m.read16(seg, info + 0), 319);
+  EXPECT_EQ(m.read16(seg, info + 6), 4);
+  std::string notice;
+  for (uint16_t i = 7; m.read8(seg, i) != '$'; ++i) notice += static_cast<char>(m.read8(seg, i));
+  EXPECT_EQ(notice, "CGA 320x200 4-colour display driver 1.0\r\n");
+}
+
+struct LoadCase {
+  uint16_t magic;
+  bool writesColours;
+  bool resizesAndPrints;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) {
+  *os << "magic " << Hex(c.magic);
+}
+
+class RealLoadVariants : public RealImageTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(RealLoadVariants, WriteTheRecordAndResizeAndPrintAsTheMagicWordSays) {
+  const LoadCase c = GetParam();
+  host::LoadOptions options;
+  options.magic = c.magic;
+  options.colourWord = kUntouched;
+  options.blockParagraphs = kHostBlock;
+  const host::LoadOutcome out = h().load(options);
+
+  const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
+  const uint16_t resident = static_cast<uint16_t>((moduleBytes + 15) / 16 + 1);
+  EXPECT_EQ(out.ax, resident);
+  EXPECT_EQ(out.record[0], 13);
+  EXPECT_EQ(out.record[2], out.imageSegment);
+  EXPECT_EQ(h().entryOffset(0), pc().memory().read16(out.record[2], out.record[1]));
+  EXPECT_EQ(out.record[3], c.magic);
+  EXPECT_EQ(out.record[4], c.writesColours ? 4 : kUntouched);
+  EXPECT_EQ(out.blockParagraphs, c.resizesAndPrints ? resident : kHostBlock);
+  EXPECT_EQ(h().console(), c.resizesAndPrints ? "CGA 320x200 4-colour display driver 1.0\r\n" : "");
+  EXPECT_EQ(pc().bios().mode(), 3);
+  EXPECT_EQ(pc().log().size(), c.resizesAndPrints ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(MagicWords, RealLoadVariants,
+                         ::testing::Values(LoadCase{0xA55A, true, false},
+                                           LoadCase{0xA55B, true, true},
+                                           LoadCase{0x1234, false, true}));
+
+// Inputs for a slot: zero for numbers, the smallest record for data.
+std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
+  std::vector<host::Value> inputs;
+  for (const host::ArgSpec& a : slot.args) {
+    if (a.isOutput()) continue;
+    if (a.isRecord()) {
+      inputs.push_back(host::Value::record({0, 0, 0, 0}));
+    } else {
+      inputs.push_back(host::Value::of(0));
+    }
+  }
+  return inputs;
+}
+
+TEST_F(RealImageTest, EverySlotPopsItsWordsAndPreservesTheHostsRegisters) {
+  Load();
+  for (const host::SlotInfo& slot : host::slots()) {
+    SCOPED_TRACE(slot.name);
+    // invoke() checks the convention itself and throws when it is broken.
+    EXPECT_NO_THROW(h().invoke(slot.slot, QuietInputs(slot)));
+  }
+}
+
+TEST_F(RealImageTest, RawCallsReturnWithTheStackBalancedAndDirectionFlagClear) {
+  Load();
+  const sim::Regs before = host::Host::defaultRegs();
+  const uint16_t words[] = {0x1111, 0x2222, 0x3333};
+  const sim::Regs after = h().callSlot(18, words);  // Reserved
+  EXPECT_EQ(after.sp, host::kStackTop);
+  EXPECT_EQ(after.ss, host::kHostPsp);
+  EXPECT_EQ(after.bp, before.bp);
+  EXPECT_EQ(after.si, before.si);
+  EXPECT_EQ(after.di, before.di);
+  EXPECT_EQ(after.ds, before.ds);
+  EXPECT_EQ(after.flags & sim::kDirectionFlag, 0);
+}
+
+TEST_F(RealImageTest, ResultsComeBackInAxAlAndDxAx) {
+  Load();
+  EXPECT_EQ(h().invoke("GetColour", {}).value("AL"), 15u);
+  EXPECT_EQ(h().invoke("GetScale", {}).value("AX"), 1u);
+  EXPECT_EQ(h().invoke("GetSaveBuffer", {}).value("DX:AX"), 0u);
+  const host::Outcome open = h().invoke("OpenDisplay", {4});
+  EXPECT_EQ(open.value("AX"), 0u);
+  EXPECT_EQ(open.value("status"), 0u);
+  const uint32_t segment = open.value("segment");
+  EXPECT_NE(segment, 0u);
+  const host::Outcome save = h().invoke("GetSaveBuffer", {});
+  EXPECT_EQ(save.dx, segment);
+  EXPECT_EQ(save.ax, 0);
+}
+
+TEST_F(RealImageTest, ModeChangesHappenWithInterruptsOffAndLeaveThemOn) {
+  Load();
+  for (const char* op : {"SetPaintMode", "SetXorMode", "SetHighlightMode"}) {
+    SCOPED_TRACE(op);
+    pc().setInterruptsEnabled(false);
+    pc().clearLog();
+    h().invoke(op, {});
+    ASSERT_EQ(pc().log().size(), 2u);
+    EXPECT_EQ(pc().log()[0].kind, Kind::Cli);
+    EXPECT_EQ(pc().log()[1].kind, Kind::Sti);
+    EXPECT_TRUE(pc().interruptsEnabled());
+  }
+}
+
+TEST_F(RealImageTest, WriteThroughAPointerTheCallWasNotHandedIsAFaultAndDropped) {
+  Load();
+  const host::FarAddress stray = h().reserve(4, 0x77);
+  const uint16_t words[] = {stray.segment, stray.offset, stray.segment,
+                            static_cast<uint16_t>(stray.offset + 2)};
+  h().callSlot(6, words);  // GetScreenLimits
+  ASSERT_EQ(pc().guard().faults().size(), 4u);
+  EXPECT_EQ(pc().guard().faults()[0].address, stray.linear());
+  EXPECT_EQ(pc().guard().faults()[0].operation, "GetScreenLimits");
+  EXPECT_EQ(pc().memory().read16(stray.segment, stray.offset), 0x7777);
+  EXPECT_EQ(pc().memory().read16(stray.segment, static_cast<uint16_t>(stray.offset + 2)), 0x7777);
+  pc().guard().clearFaults();
+}
+
+TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
+  Load(0xA55B);
+  h().invoke("OpenDisplay", {103});
+  for (const host::SlotInfo& slot : host::slots()) h().invoke(slot.slot, QuietInputs(slot));
+  const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
+  const uint32_t stackBottom =
+      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleBytes) - CGA_STACK_BYTES;
+  for (uint32_t a = stackBottom; a < stackBottom + CGA_STACK_BYTES / 2; ++a) {
+    ASSERT_EQ(pc().memory().read8(a), 0)
+        << "stack used down to " << CGA_STACK_BYTES - (a - stackBottom) << " bytes below its top";
+  }
+}
+
+// ---- The same calls on the native driver and the real one -----------------
+
+// A DOS or BIOS request by the registers its service reads and sets.
+std::string Describe(const sim::ServiceCall& c) {
+  const sim::Regs& in = c.in;
+  const sim::Regs& out = c.out;
+  switch (c.kind) {
+    case Kind::Cli:
+      return "cli";
+    case Kind::Sti:
+      return "sti";
+    case Kind::Int10:
+      switch (in.ah()) {
+        case 0x02:
+          return "int10 AX=" + Hex(in.ax) + " BH=" + Hex(in.bh()) + " DX=" + Hex(in.dx);
+        case 0x0B:
+          return "int10 AX=" + Hex(in.ax) + " BX=" + Hex(in.bx);
+        case 0x0F:
+          return "int10 AH=0F -> AX=" + Hex(out.ax) + " BH=" + Hex(out.bh());
+        default:
+          return "int10 AX=" + Hex(in.ax);
+      }
+    case Kind::Int21:
+      break;
+  }
+  const std::string result =
+      out.carry() ? " -> CF AX=" + Hex(out.ax) + " BX=" + Hex(out.bx) : " -> ok AX=" + Hex(out.ax);
+  switch (in.ah()) {
+    case 0x09:
+      return "int21 AH=09 DS:DX=" + Hex(in.ds) + ":" + Hex(in.dx);
+    case 0x48:
+      return "int21 AH=48 BX=" + Hex(in.bx) + result;
+    case 0x49:
+      return "int21 AH=49 ES=" + Hex(in.es) + (out.carry() ? " -> CF" : " -> ok");
+    case 0x4A:
+      return "int21 AH=4A ES=" + Hex(in.es) + " BX=" + Hex(in.bx) + result;
+    default:
+      return "int21 AX=" + Hex(in.ax);
+  }
+}
+
+struct Call {
+  std::string name;
+  std::vector<int32_t> args;
+};
+
+// What the host sees of a run of calls: each call's outcome line and the
+// requests it made, the frame after it, and DeviceInfo at the end.
+std::vector<std::string> Observe(host::Backend& backend, const std::vector<Call>& calls) {
+  host::Host h(backend);
+  host::LoadOptions options;
+  options.blockParagraphs = 0x1000;  // the same for both images: the same DOS layout
+  options.magic = 0xA55A;
+  h.load(options);
+  std::vector<std::string> seen;
+  for (const Call& call : calls) {
+    h.pc().clearLog();
+    std::vector<host::Value> inputs;
+    for (int32_t a : call.args) inputs.push_back(host::Value::of(a));
+    seen.push_back(call.name + ": " + h.invoke(call.name, inputs).line(call.name));
+    for (const sim::ServiceCall& c : h.pc().log()) seen.push_back("  " + Describe(c));
+    const auto frame = h.frame();
+    seen.push_back("  frame " + std::to_string(std::hash<std::string_view>{}(std::string_view(
+                                    reinterpret_cast<const char*>(frame.data()), frame.size()))));
+  }
+  const sim::Memory& m = h.pc().memory();
+  const uint16_t info = static_cast<uint16_t>(m.read16(h.imageSegment(), 3) - 16);
+  std::string device = "DeviceInfo";
+  for (uint16_t i = 0; i < 16; i += 2) {
+    device += " " + Hex(m.read16(h.imageSegment(), static_cast<uint16_t>(info + i)));
+  }
+  seen.push_back(device);
+  for (const sim::GuardFault& f : h.pc().guard().faults()) seen.push_back(f.describe());
+  return seen;
+}
+
+TEST(RealAndNativeDrivers, MakeTheSameRequestsResultsAndFramesForTheSameCalls) {
+  const std::vector<Call> calls = {
+      {"GetSaveBuffer", {}},
+      {"OpenDisplay", {4}},
+      {"GetScreenLimits", {}},
+      {"SetClipWindow", {0, 0, 319, 199}},
+      {"SetOrigin", {0, 0}},
+      {"SetColour", {9}},
+      {"GetColour", {}},
+      {"DrawLine", {0, 0, 319, 199}},
+      {"DrawLine", {300, 10, 20, 180}},
+      {"DrawDashedLine", {0, 199, 319, 0}},
+      {"DrawBusLine", {10, 100, 310, 100}},
+      {"SetColour", {4}},
+      {"FillRect", {20, 20, 120, 60}},
+      {"SetXorMode", {}},
+      {"InvertRect", {60, 40, 200, 150}},
+      {"DrawLine", {5, 150, 315, 160}},
+      {"SetHighlightMode", {}},
+      {"DrawLineRel", {-100, -50}},
+      {"SetPaintMode", {}},
+      {"EraseRect", {30, 30, 50, 50}},
+      {"MoveTo", {160, 100}},
+      {"DrawDashedLineRel", {50, 50}},
+      {"SaveState", {}},
+      {"SetScale", {2}},
+      {"GetScale", {}},
+      {"DrawLine", {0, 0, 319, 199}},
+      {"RestoreState", {}},
+      {"GetScale", {}},
+      {"AllocBuffers", {8}},
+      {"FreeBuffers", {}},
+      {"AllocBuffers", {2}},
+      {"GetSaveBuffer", {}},
+      {"CloseDisplay", {}},
+      {"GetSaveBuffer", {}},
+  };
+  const std::unique_ptr<host::Backend> native = host::makeNativeBackend();
+  const std::unique_ptr<host::Backend> real = host::makeEmulatorBackend(DriverFile());
+  EXPECT_EQ(Observe(*real, calls), Observe(*native, calls));
+}
+
+TEST(RealAndNativeDrivers, WrapAWordAtTheLastOffsetOfASegmentToItsStart) {
+  const std::unique_ptr<host::Backend> native = host::makeNativeBackend();
+  const std::unique_ptr<host::Backend> real = host::makeEmulatorBackend(DriverFile());
+  for (host::Backend* backend : {native.get(), real.get()}) {
+    SCOPED_TRACE(backend->name());
+    host::Host h(*backend);
+    h.load();
+    // Maximum x to 00F0:FFFF, whose high byte belongs at 00F0:0000.
+    constexpr uint16_t kSegment = 0x00F0;
+    const host::FarAddress maxY = h.reserve(2);
+    const uint16_t words[] = {kSegment, 0xFFFF, maxY.segment, maxY.offset};
+    h.callSlot(
+        6, words,
+        {{sim::linear(kSegment, 0xFFFF), 1}, {sim::linear(kSegment, 0), 1}, {maxY.linear(), 2}});
+    EXPECT_EQ(h.pc().memory().read16(kSegment, 0xFFFF), 319);
+    EXPECT_EQ(h.pc().memory().read8(kSegment, 0), 0x01);
+    EXPECT_TRUE(h.pc().guard().faults().empty());
+  }
+}
+
+// ---- The emulator backend with broken drivers -------------------------------
+
+// A driver file whose load module is just this code.
+std::vector<uint8_t> TinyDriverFile(const std::vector<uint8_t>& code) {
+  constexpr size_t kHeader = 32;
+  std::vector<uint8_t> file(kHeader + code.size(), 0);
+  file[0] = 'M';
+  file[1] = 'Z';
+  file[2] = static_cast<uint8_t>(file.size() % 512);
+  file[4] = static_cast<uint8_t>((file.size() + 511) / 512);
+  file[8] = kHeader / 16;
+  file[0x18] = 28;  // relocation table, empty
+  for (size_t i = 0; i < code.size(); ++i) file[kHeader + i] = code[i];
+  return file;
+}
+
+struct BrokenCase {
+  const char* what;
+  std::vector<uint8_t> code;
+  std::string message;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class BrokenDrivers : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDrivers, FailTheCallWithAHostError) {
+  host::EmulatorOptions options;
+  options.instructionBudget = 100'000;
+  const std::unique_ptr<host::Backend> backend =
+      host::makeEmulatorBackend(TinyDriverFile(GetParam().code), options);
+  host::Host h(*backend);
+  try {
+    h.load();
+    FAIL() << "the load entry returned";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(h.pc().guard().inCall());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDrivers,
+    ::testing::Values(
+        BrokenCase{"Runaway", {0xEB, 0xFE}, "did not return within 100000 instructions"},
+        BrokenCase{"Breakpoint", {0xCC}, "unexpected interrupt 03h"},
+        BrokenCase{"DivideByZero", {0x31, 0xC0, 0xF6, 0xF0}, "unexpected interrupt 00h"},
+        BrokenCase{"InvalidInstruction", {0x0F, 0xFF}, "failed in the emulator"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace cgatest
