@@ -18,6 +18,16 @@ inline void CombineByte(uint16_t offset, uint8_t colourBits) {
                                                         : static_cast<uint8_t>(old ^ colourBits));
 }
 
+// The same for count whole bytes from offset.
+template <WriteMode Mode>
+inline void CombineRun(uint16_t offset, uint16_t count, uint8_t colourBits) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrRun(offset, count, colourBits);
+  } else {
+    platform::frameXorRun(offset, count, colourBits);
+  }
+}
+
 inline void CombineByte(WriteMode mode, uint16_t offset, uint8_t colourBits) {
   if (mode == WriteMode::Paint) {
     CombineByte<WriteMode::Paint>(offset, colourBits);

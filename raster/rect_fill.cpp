@@ -18,7 +18,9 @@ struct EraseWriter {
   void partial(uint16_t offset, uint8_t mask) const {
     platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) & ~mask));
   }
-  void whole(uint16_t offset) const { platform::frameWrite(offset, 0x00); }
+  void wholeRun(uint16_t offset, uint16_t count) const {
+    platform::frameStoreRun(offset, count, 0x00);
+  }
 };
 
 // Turns every pixel value p it touches into 3 - p, in either write mode.
@@ -26,7 +28,9 @@ struct InvertWriter {
   void partial(uint16_t offset, uint8_t mask) const {
     platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) ^ mask));
   }
-  void whole(uint16_t offset) const { partial(offset, 0xFF); }
+  void wholeRun(uint16_t offset, uint16_t count) const {
+    platform::frameXorRun(offset, count, 0xFF);
+  }
 };
 
 bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -35,8 +39,24 @@ bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 // Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
 // from the one above.
+// Rows that span the whole screen width lie back to back within each bank,
+// so each bank's share of them is one run.
+template <class Writer>
+bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
+  if (x1 != 0 || x2 != Data().device.maxX || (x2 + 1) != kPixelsPerByte * kBytesPerRow) {
+    return false;
+  }
+  for (int16_t first = y1; first <= y1 + 1 && first <= y2; ++first) {
+    const uint16_t rows = static_cast<uint16_t>((y2 - first) / 2 + 1);
+    writer.wholeRun(ScanLineTable[static_cast<uint16_t>(first)],
+                    static_cast<uint16_t>(rows * kBytesPerRow));
+  }
+  return true;
+}
+
 template <class Writer>
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
+  if (WriteWholeRows(x1, y1, x2, y2, writer)) return;
   uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
   for (uint16_t y = static_cast<uint16_t>(y1);;) {
     WalkSpan(offset, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2), writer);

@@ -13,7 +13,7 @@ namespace cga {
 // Writes the pixels x1 to x2 (both included, x1 <= x2) of the row whose
 // byte of x1 is at the biased offset. The writer provides
 // partial(offset, mask) for a byte of which the mask's pixels belong to the
-// run, and whole(offset) for a byte all of whose pixels do.
+// run, and wholeRun(offset, count) for count bytes all of whose pixels do.
 template <class Writer>
 inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const Writer& writer) {
   const uint16_t first = x1 & 3;
@@ -30,11 +30,10 @@ inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const Writer& wr
   } else {
     rest = static_cast<uint16_t>(x2 - x1);
   }
-  for (uint16_t n = rest / 4; n != 0; --n) {
-    writer.whole(offset);
-    ++offset;
-  }
-  writer.partial(offset, RightMasks[rest & 3]);  // at least the pixel x2
+  const uint16_t wholeBytes = rest / 4;
+  if (wholeBytes != 0) writer.wholeRun(offset, wholeBytes);
+  writer.partial(static_cast<uint16_t>(offset + wholeBytes),
+                 RightMasks[rest & 3]);  // at least the pixel x2
 }
 
 // Writes the current colour under the write mode.
@@ -44,7 +43,9 @@ struct ColourWriter {
   void partial(uint16_t offset, uint8_t mask) const {
     CombineByte<Mode>(offset, static_cast<uint8_t>(mask & fillByte));
   }
-  void whole(uint16_t offset) const { CombineByte<Mode>(offset, fillByte); }
+  void wholeRun(uint16_t offset, uint16_t count) const {
+    CombineRun<Mode>(offset, count, fillByte);
+  }
 };
 
 }  // namespace cga

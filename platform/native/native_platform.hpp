@@ -56,6 +56,35 @@ inline void frameWrite(uint16_t offset, uint8_t value) {
   native::g_frameBase[offset] = value;
 }
 
+// Runs of whole frame bytes, offset to offset + count - 1: one range check
+// for the run, then plain byte loops the compiler can widen.
+inline bool RunInFrame(uint16_t offset, uint16_t count) {
+  return offset >= 0x4000 && static_cast<uint32_t>(offset) + count <= 0x8000;
+}
+
+template <class Change>
+inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
+  if (!RunInFrame(offset, count)) [[unlikely]] {
+    for (uint16_t i = 0; i < count; ++i) {
+      const uint16_t at = static_cast<uint16_t>(offset + i);
+      frameWrite(at, change(frameRead(at)));
+    }
+    return;
+  }
+  uint8_t* const bytes = native::g_frameBase + offset;
+  for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
+}
+
+inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
+  ChangeRun(offset, count, [value](uint8_t) { return value; });
+}
+inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
+  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b | bits); });
+}
+inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
+  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
+}
+
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
 uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
 void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value);

@@ -65,6 +65,45 @@ inline void beginFrameAccess() {}
 
 namespace real {
 
+[[gnu::always_inline]] inline uint32_t FrameRead32(uint32_t offset) {
+  uint32_t value;
+  asm volatile("movl %%gs:(%1), %0" : "=r"(value) : "r"(offset));
+  return value;
+}
+
+[[gnu::always_inline]] inline void FrameWrite32(uint32_t offset, uint32_t value) {
+  asm volatile("movl %1, %%gs:(%0)" : : "r"(offset), "r"(value));
+}
+
+// A run of whole frame bytes, four at a time, then the bytes left over.
+template <class Change>
+[[gnu::always_inline]] inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits,
+                                             Change change) {
+  const uint32_t pattern = bits * 0x01010101u;
+  uint32_t at = offset;
+  const uint32_t end = at + count;
+  for (; at + 4 <= end; at += 4) FrameWrite32(at, change(FrameRead32(at), pattern));
+  for (; at < end; ++at) {
+    frameWrite(static_cast<uint16_t>(at),
+               static_cast<uint8_t>(change(frameRead(static_cast<uint16_t>(at)), bits)));
+  }
+}
+
+}  // namespace real
+
+// Runs of whole frame bytes, offset to offset + count - 1.
+[[gnu::always_inline]] inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
+  real::ChangeRun(offset, count, value, [](uint32_t, uint32_t v) { return v; });
+}
+[[gnu::always_inline]] inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
+  real::ChangeRun(offset, count, bits, [](uint32_t b, uint32_t v) { return b | v; });
+}
+[[gnu::always_inline]] inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
+  real::ChangeRun(offset, count, bits, [](uint32_t b, uint32_t v) { return b ^ v; });
+}
+
+namespace real {
+
 // The offset arithmetic wraps inside the segment, as real mode does.
 inline uint32_t FarOffset(cga::FarPtr p, uint16_t delta) {
   return static_cast<uint16_t>(p.offset + delta);
