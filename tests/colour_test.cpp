@@ -2,7 +2,6 @@
 // GetColour and the pixels PlotPixel writes.
 #include <vector>
 
-#include "raster/pixel.hpp"
 #include "tests/driver_fixture.hpp"
 
 namespace cgatest {
@@ -13,6 +12,7 @@ class ColourTest : public DriverTest {
   void SetUp() override {
     Load();
     Open();
+    h().invoke("SetClipWindow", {0, 0, 319, 199});
   }
   void Run(const std::vector<std::pair<std::string, int>>& ops) {
     for (const auto& [name, arg] : ops) {
@@ -23,11 +23,10 @@ class ColourTest : public DriverTest {
       }
     }
   }
-  // The fill byte in force: four pixels plotted into a clear byte.
+  // The fill byte in force: the first four pixels filled into a clear byte.
   int FillByte() {
     pc().memory().write8(sim::kCgaMemory, 0);
-    AttachDriver();
-    for (int x = 0; x < 4; ++x) cga::PlotPixel(static_cast<int16_t>(x), 0);
+    h().invoke("FillRect", {0, 0, 3, 0});
     return pc().memory().read8(sim::kCgaMemory);
   }
   int ColourCode() { return static_cast<int>(h().invoke("GetColour", {}).value("AL")); }
@@ -100,9 +99,9 @@ TEST_F(ColourTest, OpenDisplayEndsInPaintModeWithTheDefaultMap) {
   Open();
   h().invoke("SetColour", {1});
   EXPECT_EQ(ColourCode(), 2);
-  // Paint: plotting the same pixels twice keeps them.
+  // Paint: filling the same pixels twice keeps them.
   FillByte();
-  for (int x = 0; x < 4; ++x) cga::PlotPixel(static_cast<int16_t>(x), 0);
+  h().invoke("FillRect", {0, 0, 3, 0});
   EXPECT_EQ(pc().memory().read8(sim::kCgaMemory), 0x55);
 }
 

@@ -64,10 +64,7 @@ class DrawingTest : public DriverTest {
   void Scale(int factor) { Op("SetScale", {factor}); }
   int Zoom() { return static_cast<int>(Op("GetScale").value("AX")); }
 
-  const cga::GraphicsState& Graphics() {
-    AttachDriver();
-    return cga::Data().graphics;
-  }
+  cga::GraphicsState Graphics() const { return DriverState().graphics; }
   Pixel Current() { return {Graphics().currentX, Graphics().currentY}; }
 
   Frame F() { return h().frame(); }

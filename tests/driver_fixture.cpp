@@ -1,5 +1,11 @@
 #include "tests/driver_fixture.hpp"
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "host/emulator_backend.hpp"
 #include "platform/native/native_context.hpp"
 
 namespace cgatest {
@@ -21,8 +27,32 @@ std::string Picture(const Frame& frame, int x, int y, int w, int h) {
   return s;
 }
 
+bool UsingEmulator() {
+  const char* backend = std::getenv("CGA_BACKEND");
+  return backend != nullptr && std::string_view(backend) == "emulator";
+}
+
+std::unique_ptr<host::Backend> MakeBackendUnderTest() {
+  if (UsingEmulator()) return host::makeEmulatorBackendFromFile(CGA_DRIVER_FILE);
+  return host::makeNativeBackend();
+}
+
 DriverTest::DriverTest(host::HostConfig config)
-    : backend_(host::makeNativeBackend()), host_(std::make_unique<host::Host>(*backend_, config)) {}
+    : backend_(MakeBackendUnderTest()), host_(std::make_unique<host::Host>(*backend_, config)) {}
+
+cga::DriverData DriverTest::DriverState() const {
+  const sim::Memory& m = host_->pc().memory();
+  const uint16_t image = host_->imageSegment();
+  const uint16_t name = m.read16(image, 3);
+  const uint16_t segment = m.read16(image, 5);
+  uint8_t bytes[sizeof(cga::DriverData)];
+  m.readBytes(
+      sim::linear(segment, static_cast<uint16_t>(name - offsetof(cga::DriverData, device.name))),
+      bytes);
+  cga::DriverData data;
+  std::memcpy(&data, bytes, sizeof data);
+  return data;
+}
 
 void DriverTest::TearDown() {
   for (const sim::GuardFault& f : pc().guard().faults()) ADD_FAILURE() << f.describe();

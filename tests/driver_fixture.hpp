@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/driver_data.hpp"
 #include "host/backend.hpp"
 #include "host/host.hpp"
 
@@ -22,6 +23,19 @@ int PixelAt(const Frame& frame, int x, int y);
 // pixel: '.' for 0, '1' to '3' for the other values; rows end in '\n'.
 std::string Picture(const Frame& frame, int x, int y, int w, int h);
 
+// The tests run against the driver named by the environment variable
+// CGA_BACKEND: "native" (the default) or "emulator", the real driver file
+// run in the x86 emulator.
+bool UsingEmulator();
+std::unique_ptr<host::Backend> MakeBackendUnderTest();
+
+// For tests that call the driver core directly, which only the native
+// backend allows.
+#define CGA_NATIVE_ONLY()                                                      \
+  do {                                                                         \
+    if (::cgatest::UsingEmulator()) GTEST_SKIP() << "calls the core directly"; \
+  } while (0)
+
 class DriverTest : public ::testing::Test {
  protected:
   explicit DriverTest(host::HostConfig config = {});
@@ -33,8 +47,11 @@ class DriverTest : public ::testing::Test {
   host::LoadOutcome Load(uint16_t magic = 0xA55A);
   // Opens the display with the given largest zoom factor; expects status 0.
   host::Outcome Open(int largestFactor = 1);
+  // The driver's data area as it stands in the loaded image. DriverData
+  // begins with DeviceInfo, whose device name the image start points to.
+  cga::DriverData DriverState() const;
   // Points the platform layer at this host's driver, for tests that call
-  // raster routines directly.
+  // raster routines directly (native backend only: see CGA_NATIVE_ONLY).
   void AttachDriver();
 
   std::unique_ptr<host::Backend> backend_;

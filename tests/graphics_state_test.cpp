@@ -165,8 +165,7 @@ TEST_F(DriverTest, RestoreStateRightAfterLoad) {
   h().invoke("RestoreState", {});
   EXPECT_EQ(h().invoke("GetColour", {}).value("AL"), 6u);
   EXPECT_EQ(h().invoke("GetScale", {}).value("AX"), 1u);
-  AttachDriver();
-  const cga::GraphicsState& g = cga::Data().graphics;
+  const cga::GraphicsState g = DriverState().graphics;
   EXPECT_EQ((std::array<int, 8>{g.currentX, g.currentY, g.xmin, g.ymin, g.xmax, g.ymax, g.originX,
                                 g.originY}),
             (std::array<int, 8>{}));
@@ -184,6 +183,7 @@ TEST_F(GraphicsState, WorldPointsOnTheWindowEdgeArePlotted) {
   Window(0, 0, 100, 100);
   Origin(10, 10);
   Op("MoveTo", {50, 50});
+  CGA_NATIVE_ONLY();
   AttachDriver();
   cga::PlotWorldPoint(50, 50);
   cga::PlotWorldPoint(-50, -50);
@@ -320,6 +320,8 @@ TEST_F(GraphicsState, DrawingAtAFactorWithoutTableDrawsNothing) {
   Op("FreeBuffers");
   EXPECT_EQ(Zoom(), 2);
   DrawEverything(h());
+  EXPECT_TRUE(Lit().empty());
+  CGA_NATIVE_ONLY();
   AttachDriver();
   cga::PlotWorldPoint(0, 0);
   EXPECT_TRUE(Lit().empty());

@@ -162,19 +162,28 @@ TEST_F(DriverTest, FreeBuffersKeepsTheDisplayOpenAndAllocBuffersTakesThemBack) {
   EXPECT_EQ(DriverBlockSizes(pc()), (std::vector<uint16_t>{161, 1024}));
 }
 
-// Free memory in kilobytes after the host program, for the failure cases.
+// The driver loaded with only so many paragraphs of memory left free, in
+// one block: the host holds the rest.
 class ShortOfMemory : public DriverTest {
  protected:
-  ShortOfMemory(unsigned kb) : DriverTest(host::HostConfig{kb, true}) {}
+  explicit ShortOfMemory(uint16_t paragraphs) : paragraphs_(paragraphs) {}
+  void SetUp() override {
+    Load();
+    const uint16_t largest = pc().dos().largestFree();
+    ASSERT_GT(largest, paragraphs_ + 1);
+    ASSERT_TRUE(pc().dos().allocate(static_cast<uint16_t>(largest - paragraphs_ - 1)).ok);
+    ASSERT_EQ(pc().dos().largestFree(), paragraphs_);
+  }
+  uint16_t paragraphs_;
 };
 
+// Room for SaveBuffer (1,024 paragraphs) but not for a table of 4,097.
 class RoomForSaveBufferOnly : public ShortOfMemory {
  protected:
-  RoomForSaveBufferOnly() : ShortOfMemory(40) {}
+  RoomForSaveBufferOnly() : ShortOfMemory(2500) {}
 };
 
 TEST_F(RoomForSaveBufferOnly, OpenReportsEightYetSetsTheModeAndHoldsSaveBuffer) {
-  Load();
   const host::Outcome out = h().invoke("OpenDisplay", {103});
   EXPECT_EQ(out.value("status"), 8u);
   EXPECT_EQ(pc().bios().mode(), 4);
@@ -183,7 +192,6 @@ TEST_F(RoomForSaveBufferOnly, OpenReportsEightYetSetsTheModeAndHoldsSaveBuffer) 
 }
 
 TEST_F(RoomForSaveBufferOnly, AllocBuffersStopsAtTheFailedTableAndLeaksNothing) {
-  Load();
   const uint32_t freeBefore = pc().dos().freeParagraphs();
   const host::Outcome out = h().invoke("AllocBuffers", {103});
   EXPECT_EQ(out.value("status"), 8u);
@@ -193,11 +201,10 @@ TEST_F(RoomForSaveBufferOnly, AllocBuffersStopsAtTheFailedTableAndLeaksNothing) 
 
 class NoRoomForSaveBuffer : public ShortOfMemory {
  protected:
-  NoRoomForSaveBuffer() : ShortOfMemory(10) {}
+  NoRoomForSaveBuffer() : ShortOfMemory(600) {}
 };
 
 TEST_F(NoRoomForSaveBuffer, StatusIsTheDosCodeAndTheDestinationIsUnchanged) {
-  Load();
   const uint32_t freeBefore = pc().dos().freeParagraphs();
   const uint8_t sentinel[] = {0xEE, 0xEE, 0xEE};
   const host::FarAddress dest = h().place(sentinel);  // word, then the status byte

@@ -36,6 +36,7 @@ TEST(FrameLayout, PixelAddressOfTheLastPixel) {
 class PixelTest : public DriverTest {
  protected:
   void SetUp() override {
+    CGA_NATIVE_ONLY();
     Load();
     Open();
     AttachDriver();

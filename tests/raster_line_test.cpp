@@ -174,6 +174,7 @@ TEST_F(DrawingTest, RandomLinesHaveOnePixelPerMajorStepInEitherOrder) {
 class RasterDirect : public DrawingTest {
  protected:
   void SetUp() override {
+    CGA_NATIVE_ONLY();
     DrawingTest::SetUp();
     AttachDriver();
   }

@@ -24,7 +24,6 @@ using Kind = sim::ServiceCall::Kind;
 
 constexpr size_t kMaxImageBytes = 48 * 1024;
 constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
-constexpr uint16_t kHostBlock = 2000;    // paragraphs the host gives the image
 
 const std::vector<uint8_t>& DriverFile() {
   static const std::vector<uint8_t> file = host::readDriverFile(CGA_DRIVER_FILE);
@@ -80,65 +79,8 @@ TEST(RealDriverFile, UnreadablePathIsAHostErrorNamingIt) {
   }
 }
 
-TEST_F(RealImageTest, ImageStartHoldsTheJumpTheDeviceNamePointerAndTheNotice) {
-  const host::LoadOutcome out = Load();
-  const sim::Memory& m = pc().memory();
-  const uint16_t seg = out.imageSegment;
-  EXPECT_EQ(m.read8(seg, 0), 0xE9);
-  const uint16_t nameOffset = m.read16(seg, 3);
-  const uint16_t nameSegment = m.read16(seg, 5);
-  EXPECT_EQ(nameSegment, seg);  // relocated at load
-  std::string name;
-  for (uint16_t i = nameOffset; m.read8(nameSegment, i) != 0; ++i) {
-    name += static_cast<char>(m.read8(nameSegment, i));
-  }
-  EXPECT_EQ(name, "CGA 320x200 4 color");
-  const uint16_t info = static_cast<uint16_t>(nameOffset - 16);
-  EXPECT_EQ(m.read16(seg, info + 0), 319);
-  EXPECT_EQ(m.read16(seg, info + 6), 4);
-  std::string notice;
-  for (uint16_t i = 7; m.read8(seg, i) != '$'; ++i) notice += static_cast<char>(m.read8(seg, i));
-  EXPECT_EQ(notice, "CGA 320x200 4-colour display driver 1.0\r\n");
-}
-
-struct LoadCase {
-  uint16_t magic;
-  bool writesColours;
-  bool resizesAndPrints;
-};
-
-void PrintTo(const LoadCase& c, std::ostream* os) {
-  *os << "magic " << Hex(c.magic);
-}
-
-class RealLoadVariants : public RealImageTest, public ::testing::WithParamInterface<LoadCase> {};
-
-TEST_P(RealLoadVariants, WriteTheRecordAndResizeAndPrintAsTheMagicWordSays) {
-  const LoadCase c = GetParam();
-  host::LoadOptions options;
-  options.magic = c.magic;
-  options.colourWord = kUntouched;
-  options.blockParagraphs = kHostBlock;
-  const host::LoadOutcome out = h().load(options);
-
-  const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
-  const uint16_t resident = static_cast<uint16_t>((moduleBytes + 15) / 16 + 1);
-  EXPECT_EQ(out.ax, resident);
-  EXPECT_EQ(out.record[0], 13);
-  EXPECT_EQ(out.record[2], out.imageSegment);
-  EXPECT_EQ(h().entryOffset(0), pc().memory().read16(out.record[2], out.record[1]));
-  EXPECT_EQ(out.record[3], c.magic);
-  EXPECT_EQ(out.record[4], c.writesColours ? 4 : kUntouched);
-  EXPECT_EQ(out.blockParagraphs, c.resizesAndPrints ? resident : kHostBlock);
-  EXPECT_EQ(h().console(), c.resizesAndPrints ? "CGA 320x200 4-colour display driver 1.0\r\n" : "");
-  EXPECT_EQ(pc().bios().mode(), 3);
-  EXPECT_EQ(pc().log().size(), c.resizesAndPrints ? 2u : 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(MagicWords, RealLoadVariants,
-                         ::testing::Values(LoadCase{0xA55A, true, false},
-                                           LoadCase{0xA55B, true, true},
-                                           LoadCase{0x1234, false, true}));
+// The load handshake, the calling convention and the results of every slot
+// are tested through the driver tests, which run on this file as well.
 
 // Inputs for a slot: zero for numbers, the smallest record for data.
 std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
@@ -152,72 +94,6 @@ std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
     }
   }
   return inputs;
-}
-
-TEST_F(RealImageTest, EverySlotPopsItsWordsAndPreservesTheHostsRegisters) {
-  Load();
-  for (const host::SlotInfo& slot : host::slots()) {
-    SCOPED_TRACE(slot.name);
-    // invoke() checks the convention itself and throws when it is broken.
-    EXPECT_NO_THROW(h().invoke(slot.slot, QuietInputs(slot)));
-  }
-}
-
-TEST_F(RealImageTest, RawCallsReturnWithTheStackBalancedAndDirectionFlagClear) {
-  Load();
-  const sim::Regs before = host::Host::defaultRegs();
-  const uint16_t words[] = {0x1111, 0x2222, 0x3333};
-  const sim::Regs after = h().callSlot(18, words);  // Reserved
-  EXPECT_EQ(after.sp, host::kStackTop);
-  EXPECT_EQ(after.ss, host::kHostPsp);
-  EXPECT_EQ(after.bp, before.bp);
-  EXPECT_EQ(after.si, before.si);
-  EXPECT_EQ(after.di, before.di);
-  EXPECT_EQ(after.ds, before.ds);
-  EXPECT_EQ(after.flags & sim::kDirectionFlag, 0);
-}
-
-TEST_F(RealImageTest, ResultsComeBackInAxAlAndDxAx) {
-  Load();
-  EXPECT_EQ(h().invoke("GetColour", {}).value("AL"), 15u);
-  EXPECT_EQ(h().invoke("GetScale", {}).value("AX"), 1u);
-  EXPECT_EQ(h().invoke("GetSaveBuffer", {}).value("DX:AX"), 0u);
-  const host::Outcome open = h().invoke("OpenDisplay", {4});
-  EXPECT_EQ(open.value("AX"), 0u);
-  EXPECT_EQ(open.value("status"), 0u);
-  const uint32_t segment = open.value("segment");
-  EXPECT_NE(segment, 0u);
-  const host::Outcome save = h().invoke("GetSaveBuffer", {});
-  EXPECT_EQ(save.dx, segment);
-  EXPECT_EQ(save.ax, 0);
-}
-
-TEST_F(RealImageTest, ModeChangesHappenWithInterruptsOffAndLeaveThemOn) {
-  Load();
-  for (const char* op : {"SetPaintMode", "SetXorMode", "SetHighlightMode"}) {
-    SCOPED_TRACE(op);
-    pc().setInterruptsEnabled(false);
-    pc().clearLog();
-    h().invoke(op, {});
-    ASSERT_EQ(pc().log().size(), 2u);
-    EXPECT_EQ(pc().log()[0].kind, Kind::Cli);
-    EXPECT_EQ(pc().log()[1].kind, Kind::Sti);
-    EXPECT_TRUE(pc().interruptsEnabled());
-  }
-}
-
-TEST_F(RealImageTest, WriteThroughAPointerTheCallWasNotHandedIsAFaultAndDropped) {
-  Load();
-  const host::FarAddress stray = h().reserve(4, 0x77);
-  const uint16_t words[] = {stray.segment, stray.offset, stray.segment,
-                            static_cast<uint16_t>(stray.offset + 2)};
-  h().callSlot(6, words);  // GetScreenLimits
-  ASSERT_EQ(pc().guard().faults().size(), 4u);
-  EXPECT_EQ(pc().guard().faults()[0].address, stray.linear());
-  EXPECT_EQ(pc().guard().faults()[0].operation, "GetScreenLimits");
-  EXPECT_EQ(pc().memory().read16(stray.segment, stray.offset), 0x7777);
-  EXPECT_EQ(pc().memory().read16(stray.segment, static_cast<uint16_t>(stray.offset + 2)), 0x7777);
-  pc().guard().clearFaults();
 }
 
 TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {

@@ -186,6 +186,7 @@ TEST_F(Rects, WholeScreenFillAndErase) {
 class DeviceRects : public Rects {
  protected:
   void SetUp() override {
+    CGA_NATIVE_ONLY();
     Rects::SetUp();
     AttachDriver();
   }

@@ -23,6 +23,7 @@ TEST_F(DriverTest, WriteThroughAPointerTheCallWasNotHandedIsAFault) {
 }
 
 TEST_F(DriverTest, FrameWriteOutsideVideoMemoryIsAFault) {
+  CGA_NATIVE_ONLY();
   Load();
   AttachDriver();
   platform::frameWrite(0x3FFF, 0xFF);  // one byte below the frame
