@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev libbenchmark-dev libpng-dev
-          libunicorn-dev)
+          libunicorn-dev dosbox)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -40,15 +40,20 @@ constexpr uint16_t kVideoSegment = 0xB800;
 constexpr uint16_t kFrameBytes = 16384;
 constexpr uint16_t kMagic = 0xA55B;
 
-uint8_t g_calls[16384];
+constexpr uint16_t kMaxRecords = 256;
+constexpr uint16_t kResultsReserve = 64;  // room kept for the closing lines
+
+uint8_t g_calls[32768];
 uint8_t g_header[1024];
 uint8_t g_chunk[4096];
-uint8_t g_frame[kFrameBytes];
 char g_results[8192];
 uint16_t g_resultsLength = 0;
 
-void Append(const char* text) {
-  while (*text && g_resultsLength < sizeof g_results) g_results[g_resultsLength++] = *text++;
+// Appends to the results, keeping kResultsReserve bytes for the end when
+// `closing` is false, so that a long scene still ends in "done".
+void Append(const char* text, bool closing = false) {
+  const uint16_t limit = closing ? sizeof g_results : sizeof g_results - kResultsReserve;
+  while (*text && g_resultsLength < limit) g_results[g_resultsLength++] = *text++;
 }
 
 void AppendHex(uint16_t value) {
@@ -66,12 +71,28 @@ bool WriteWhole(const char* name, const void* data, uint16_t size) {
 }
 
 int Fail(const char* why) {
-  Append("error: ");
-  Append(why);
-  Append("\r\n");
+  Append("error: ", true);
+  Append(why, true);
+  Append("\r\n", true);
   WriteWhole("RESULTS.TXT", g_results, g_resultsLength);
   Print("DOS test host failed: see RESULTS.TXT\r\n$");
   return 1;
+}
+
+// Video memory to FRAME.BIN, a chunk at a time.
+bool WriteFrame() {
+  const Reply file = CreateFile("FRAME.BIN");
+  if (!file.ok) return false;
+  bool ok = true;
+  for (uint16_t at = 0; ok && at < kFrameBytes; at = static_cast<uint16_t>(at + sizeof g_chunk)) {
+    for (uint16_t i = 0; i < sizeof g_chunk; ++i) {
+      g_chunk[i] = FarRead8(kVideoSegment, static_cast<uint16_t>(at + i));
+    }
+    const Reply wrote = WriteFile(file.ax, g_chunk, sizeof g_chunk);
+    ok = wrote.ok && wrote.ax == sizeof g_chunk;
+  }
+  CloseFile(file.ax);
+  return ok;
 }
 
 uint16_t Word(const uint8_t* p) {
@@ -153,8 +174,8 @@ int Run() {
   const uint8_t* p = g_calls + 4;
   const uint16_t recordCount = Word(p);
   p += 2;
-  const uint8_t* records[64];
-  if (recordCount > 64) return Fail("too many records in CALLS.BIN");
+  const uint8_t* records[kMaxRecords];
+  if (recordCount > kMaxRecords) return Fail("too many records in CALLS.BIN");
   for (uint16_t r = 0; r < recordCount; ++r) {
     const uint16_t size = Word(p);
     records[r] = p + 2;
@@ -182,9 +203,8 @@ int Run() {
     Append("\r\n");
   }
 
-  for (uint16_t i = 0; i < kFrameBytes; ++i) g_frame[i] = FarRead8(kVideoSegment, i);
-  if (!WriteWhole("FRAME.BIN", g_frame, kFrameBytes)) return Fail("cannot write FRAME.BIN");
-  Append("done\r\n");
+  if (!WriteFrame()) return Fail("cannot write FRAME.BIN");
+  Append("done\r\n", true);
   if (!WriteWhole("RESULTS.TXT", g_results, g_resultsLength)) return 1;
   return 0;
 }
