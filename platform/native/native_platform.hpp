@@ -6,23 +6,13 @@
 #include <cstdint>
 
 #include "frame/far_ptr.hpp"
+#include "platform/platform_types.hpp"
 
 namespace cga {
 struct DriverData;
 }
 
 namespace platform {
-
-struct DosReply {
-  bool ok;
-  uint16_t ax;  // segment, or the DOS error code
-  uint16_t bx;  // on failure of 48h or 4Ah: largest available block
-};
-
-struct VideoMode {
-  uint8_t mode;
-  uint8_t page;
-};
 
 namespace native {
 // Set by the native backend before each call into the driver.
@@ -84,6 +74,13 @@ inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
 inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
   ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
 }
+
+// Copies of whole frame bytes, offset to offset + count - 1, to or from far
+// memory from p on: one check of each run, then a plain block copy; a run
+// that leaves the frame or the segment, or far writes while the write guard
+// watches, go byte by byte through the checked accessors.
+void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p);
+void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p);
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
 uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);

@@ -10,23 +10,13 @@
 #include <cstdint>
 
 #include "frame/far_ptr.hpp"
+#include "platform/platform_types.hpp"
 
 namespace cga {
 struct DriverData;
 }
 
 namespace platform {
-
-struct DosReply {
-  bool ok;
-  uint16_t ax;  // segment, or the DOS error code
-  uint16_t bx;  // on failure of 48h or 4Ah: largest available block
-};
-
-struct VideoMode {
-  uint8_t mode;
-  uint8_t page;
-};
 
 namespace real {
 // The driver's data area; the far pointer at image offset 3 points into it.
@@ -100,6 +90,52 @@ template <class Change>
 }
 [[gnu::always_inline]] inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
   real::ChangeRun(offset, count, bits, [](uint32_t b, uint32_t v) { return b ^ v; });
+}
+
+// Copies of whole frame bytes, offset to offset + count - 1, to or from far
+// memory from p on, four bytes a move through GS and FS, then the bytes
+// left over. Precondition: neither run passes offset FFFFh.
+[[gnu::always_inline]] inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  uint32_t from = offset;
+  uint32_t to = p.offset;
+  uint32_t left = count;
+  asm volatile(
+      "movw %w3, %%fs\n\t"
+      "jmp 2f\n"
+      "1:\tmovl %%gs:(%0), %%eax\n\t"
+      "movl %%eax, %%fs:(%1)\n\t"
+      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
+      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
+      "jmp 4f\n"
+      "3:\tmovb %%gs:(%0), %%al\n\t"
+      "movb %%al, %%fs:(%1)\n\t"
+      "incl %0\n\tincl %1\n\tdecl %2\n"
+      "4:\ttestl %2, %2\n\tjnz 3b"
+      : "+r"(from), "+r"(to), "+r"(left)
+      : "r"(p.segment)
+      : "eax", "memory", "cc");
+}
+
+[[gnu::always_inline]] inline void frameCopyFromFar(uint16_t offset, uint16_t count,
+                                                    cga::FarPtr p) {
+  uint32_t from = p.offset;
+  uint32_t to = offset;
+  uint32_t left = count;
+  asm volatile(
+      "movw %w3, %%fs\n\t"
+      "jmp 2f\n"
+      "1:\tmovl %%fs:(%0), %%eax\n\t"
+      "movl %%eax, %%gs:(%1)\n\t"
+      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
+      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
+      "jmp 4f\n"
+      "3:\tmovb %%fs:(%0), %%al\n\t"
+      "movb %%al, %%gs:(%1)\n\t"
+      "incl %0\n\tincl %1\n\tdecl %2\n"
+      "4:\ttestl %2, %2\n\tjnz 3b"
+      : "+r"(from), "+r"(to), "+r"(left)
+      : "r"(p.segment)
+      : "eax", "memory", "cc");
 }
 
 namespace real {
