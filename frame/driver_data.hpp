@@ -4,11 +4,14 @@
 
 #include <type_traits>
 
+#include "cursor/cursor_state.hpp"
 #include "frame/device_info.hpp"
 #include "frame/display_state.hpp"
+#include "image/saved_rect.hpp"
 #include "platform/platform.hpp"
 #include "raster/raster_state.hpp"
 #include "state/graphics_state.hpp"
+#include "text/text_state.hpp"
 
 namespace cga {
 
@@ -18,6 +21,10 @@ struct DriverData {
   GraphicsState graphics;
   SavedState saved;
   RasterState raster;
+  SavedRect savedRect;
+  CursorState cursor;
+  CursorSave cursorSave;
+  TextState text;
 };
 
 // No padding, so the initial bytes of the image are exactly these fields.
@@ -26,7 +33,8 @@ static_assert(std::is_trivially_copyable_v<DriverData>);
 
 constexpr DriverData kInitialDriverData = {
     kDeviceInfo,        kInitialDisplayState, kInitialGraphicsState,
-    kInitialSavedState, kInitialRasterState,
+    kInitialSavedState, kInitialRasterState, kInitialSavedRect, kInitialCursorState,
+    kInitialCursorSave, kInitialTextState,
 };
 
 inline DriverData& Data() {

@@ -9,7 +9,7 @@ namespace cgatest {
 namespace {
 
 constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
-constexpr uint16_t kHostBlock = 2000;    // paragraphs the host gives the image
+constexpr uint16_t kHostSpare = 400;     // paragraphs the host gives beyond the image
 
 // Paragraphs of the image up to its last byte, plus one spare.
 uint16_t ExpectedResident(const host::Backend& backend) {
@@ -30,7 +30,8 @@ TEST_P(LoadVariants, WriteTheRecordAndResizeAndPrintAsTheMagicWordSays) {
   host::LoadOptions options;
   options.magic = c.magic;
   options.colourWord = kUntouched;
-  options.blockParagraphs = kHostBlock;
+  const uint16_t hostBlock = static_cast<uint16_t>(ExpectedResident(*backend_) + kHostSpare);
+  options.blockParagraphs = hostBlock;
   const host::LoadOutcome out = h().load(options);
 
   const uint16_t resident = ExpectedResident(*backend_);
@@ -39,7 +40,7 @@ TEST_P(LoadVariants, WriteTheRecordAndResizeAndPrintAsTheMagicWordSays) {
   EXPECT_EQ(out.record[2], out.imageSegment);  // the table lies in the code segment
   EXPECT_EQ(out.record[3], c.magic);
   EXPECT_EQ(out.record[4], c.writesColours ? 4 : kUntouched);
-  EXPECT_EQ(out.blockParagraphs, c.resizesAndPrints ? resident : kHostBlock);
+  EXPECT_EQ(out.blockParagraphs, c.resizesAndPrints ? resident : hostBlock);
   if (c.resizesAndPrints) {
     EXPECT_EQ(h().console(), "CGA 320x200 4-colour display driver 1.0\r\n");
   } else {

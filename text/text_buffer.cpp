@@ -1,0 +1,27 @@
+#include "text/text_buffer.hpp"
+
+namespace cga {
+
+void LoadPString(FarPtr text) {
+  std::array<uint8_t, kTextBufferSize>& buffer = TextBuffer();
+  const uint8_t length = platform::farRead8(text, 0);
+  buffer[0] = length;
+  for (uint16_t i = 1; i <= length; ++i) buffer[i] = platform::farRead8(text, i);
+}
+
+void LoadCString(int16_t maxLength, FarPtr text) {
+  std::array<uint8_t, kTextBufferSize>& buffer = TextBuffer();
+  // A negative maximum length, which hosts do not pass, takes nothing.
+  const uint16_t limit = maxLength < 0                      ? 0
+                         : maxLength >= kTextBufferSize - 2 ? kTextBufferSize - 1
+                                                            : static_cast<uint16_t>(maxLength + 1);
+  uint16_t length = 0;
+  for (; length < limit; ++length) {
+    const uint8_t c = platform::farRead8(text, length);
+    if (c == 0) break;
+    buffer[length + 1] = c;
+  }
+  buffer[0] = static_cast<uint8_t>(length);
+}
+
+}  // namespace cga
