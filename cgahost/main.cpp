@@ -1,5 +1,6 @@
 // cgahost: loads the display driver into a simulated PC, runs a script of
-// driver operations and writes the screen as a PNG or as raw video memory.
+// driver operations and writes the screen as a PNG or as raw video memory,
+// and a print band as a one-bit PBM picture.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +36,7 @@ struct Options {
   std::string script;
   std::optional<std::string> png;
   std::optional<std::string> frame;
+  std::optional<std::string> pbm;
   int scale = 1;
   uint16_t magic = 0xA55B;
   unsigned freeKb = 0;  // 0: all free memory
@@ -91,16 +93,16 @@ Options parseCommandLine(int argc, char** argv) {
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    bool known = name == "--png" || name == "--frame" || name == "--scale" || name == "--magic" ||
-                 name == "--free-kb";
+    bool known = name == "--png" || name == "--frame" || name == "--pbm" || name == "--scale" ||
+                 name == "--magic" || name == "--free-kb";
     if (!known) throw UsageError("unknown option '" + arg + "'");
     if (!value) {
       if (i + 1 >= argc) throw UsageError(name + " needs a value");
       value = argv[++i];
     }
-    if (name == "--png" || name == "--frame") {
+    if (name == "--png" || name == "--frame" || name == "--pbm") {
       if (value->empty()) throw UsageError(name + " needs a file name");
-      (name == "--png" ? options.png : options.frame) = *value;
+      (name == "--png" ? options.png : name == "--frame" ? options.frame : options.pbm) = *value;
     } else if (name == "--scale") {
       options.scale = static_cast<int>(
           numberOption(name, *value, 1, cgahost::kMaxScale, "a whole number from 1 to 16"));
@@ -158,6 +160,9 @@ Options:
   --scale N      draw each screen pixel of the PNG as an N x N block,
                  N from 1 to 16 (default 1: 320 x 200)
   --frame FILE   write the 16,384 bytes of video memory as they are
+  --pbm FILE     write the print band of the last GetPrintBand as a
+                 one-bit PBM picture (P4, 320 pixels wide, one row per band
+                 row, ink black); fails when the script made no band
   --magic WORD   magic word of the load record (default 0xA55B: the driver
                  shrinks its memory block and prints its notice; 0xA55A
                  loads it silently)
@@ -167,7 +172,10 @@ Options:
 Options may also be written --name=VALUE.
 
 Standard output gets the driver's console text (the load notice) and, for
-every operation that returns something, a line "Name key=value ...".
+every operation that returns something, a line "Name key=value ...". After
+GetPrintBand come the band's rows that the driver left in SaveBuffer, one
+line "band ROW HEX" each: the band row from 0, then its 40 bytes in hex
+(bit 7 of the first byte is column 0; a bit is 1 where the pixel is not 0).
 Output files are written only after the whole script ran cleanly.
 
 Script language (full reference: README.md, "The script language"):
@@ -178,6 +186,7 @@ Script language (full reference: README.md, "The script language"):
   DrawTextAt "Hello" 8 8            # strings: "..." with C escapes
   DrawDotList 2 [100 100 5 5]       # 16-bit words, little-endian
   DrawBitmapRel x"FF 81 81 FF" 4 1 0 0 7 3 0   # bytes exactly as written
+  GetPrintBand 0 8                  # prints the band rows after its result
   Call 28 0 0 319 199               # raw call: slot number, then its words
 Operation names are case-sensitive. Far pointers that receive results are
 supplied by the host and are not written in the script. A bad line stops the
@@ -317,6 +326,12 @@ int run(const Options& options) {
   }
 
   std::vector<OutputFile> outputs;
+  if (options.pbm) {
+    if (!runner.lastBand()) {
+      throw std::runtime_error("--pbm: the script made no print band (GetPrintBand with rows)");
+    }
+    outputs.push_back({*options.pbm, cgahost::encodePbm(*runner.lastBand()), {}});
+  }
   if (options.png || options.frame) {
     const std::array<uint8_t, sim::kCgaMemorySize> frame = host.frame();
     if (options.png)

@@ -1,5 +1,6 @@
 #include "cgahost/runner.hpp"
 
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,10 +27,54 @@ std::optional<ScriptError> Runner::run(std::span<const Statement> statements) {
   return std::nullopt;
 }
 
+namespace {
+
+constexpr unsigned kSaveBufferBytes = 0x4000;
+
+}  // namespace
+
+std::vector<uint8_t> encodePbm(const PrintBand& band) {
+  const std::string header =
+      "P4\n" + std::to_string(band.rowBytes * 8) + " " + std::to_string(band.rows) + "\n";
+  std::vector<uint8_t> bytes(header.begin(), header.end());
+  bytes.insert(bytes.end(), band.bytes.begin(), band.bytes.end());
+  return bytes;
+}
+
+void Runner::takeBand(const Statement& statement, const host::Outcome& outcome) {
+  lastBand_.reset();
+  const uint32_t at = outcome.value("band");
+  const int rowBytes = static_cast<int>(outcome.value("rowbytes"));
+  // The driver takes the row count as a signed word and converts at most
+  // what SaveBuffer holds.
+  int rows = static_cast<int16_t>(statement.inputs[1].number);
+  if (rowBytes > 0 && rows > static_cast<int>(kSaveBufferBytes) / rowBytes) {
+    rows = static_cast<int>(kSaveBufferBytes) / rowBytes;
+  }
+  if (at >> 16 == 0 || rowBytes <= 0 || rows < 1) return;
+  PrintBand band{rows, rowBytes, {}};
+  const sim::Memory& memory = host_.pc().memory();
+  for (int r = 0; r < rows; ++r) {
+    std::string line = "band " + std::to_string(r) + " ";
+    for (int i = 0; i < rowBytes; ++i) {
+      const uint8_t byte = memory.read8(static_cast<uint16_t>(at >> 16),
+                                        static_cast<uint16_t>((at & 0xFFFF) + r * rowBytes + i));
+      band.bytes.push_back(byte);
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02X", byte);
+      line += hex;
+    }
+    out_ << line << '\n';
+  }
+  out_ << std::flush;
+  lastBand_ = std::move(band);
+}
+
 std::optional<ScriptError> Runner::runOne(const Statement& statement) {
   const size_t faultsBefore = host_.pc().guard().faults().size();
   const std::string& name = host::slots()[statement.slot].name;
   std::string resultLine;
+  std::optional<host::Outcome> outcome;
   try {
     if (statement.raw) {
       host_.callSlot(statement.slot, statement.words);
@@ -39,7 +84,8 @@ std::optional<ScriptError> Runner::runOne(const Statement& statement) {
         inputs.push_back(argument.isRecord ? host::Value::record(argument.bytes)
                                            : host::Value::of(argument.number));
       }
-      resultLine = host_.invoke(statement.slot, inputs).line(name);
+      outcome = host_.invoke(statement.slot, inputs);
+      resultLine = outcome->line(name);
     }
   } catch (const std::exception& error) {  // HostError, or anything else the host throws
     printNewConsoleOutput();
@@ -50,6 +96,7 @@ std::optional<ScriptError> Runner::runOne(const Statement& statement) {
     return ScriptError{statement.line, *fault};
   }
   if (!resultLine.empty()) out_ << resultLine << '\n' << std::flush;
+  if (outcome && name == "GetPrintBand") takeBand(statement, *outcome);
   return std::nullopt;
 }
 

@@ -7,11 +7,24 @@
 #include <optional>
 #include <ostream>
 #include <span>
+#include <vector>
 
 #include "cgahost/script.hpp"
 #include "host/host.hpp"
 
 namespace cgahost {
+
+// The one-bit rows that GetPrintBand left in SaveBuffer: rowBytes bytes a
+// row, bit 7 of byte 0 the leftmost pixel, 1 where the pixel is not 0.
+struct PrintBand {
+  int rows = 0;
+  int rowBytes = 0;
+  std::vector<uint8_t> bytes;
+};
+
+// The band as a binary PBM picture (P4), rowBytes * 8 pixels wide, ink
+// black.
+std::vector<uint8_t> encodePbm(const PrintBand& band);
 
 class Runner {
  public:
@@ -26,12 +39,20 @@ class Runner {
   // statement's line.
   std::optional<ScriptError> run(std::span<const Statement> statements);
 
+  // The band of the last GetPrintBand call by name; nullopt when there was
+  // none or it left no rows (no SaveBuffer, or a row count below 1).
+  const std::optional<PrintBand>& lastBand() const { return lastBand_; }
+
  private:
   std::optional<ScriptError> runOne(const Statement& statement);
+  // Reads the band a GetPrintBand call described and prints it, one line
+  // "band ROW HEX" a row.
+  void takeBand(const Statement& statement, const host::Outcome& outcome);
 
   host::Host& host_;
   std::ostream& out_;
   size_t consolePrinted_ = 0;
+  std::optional<PrintBand> lastBand_;
 };
 
 // The first write-guard fault recorded from index `first` on, as one

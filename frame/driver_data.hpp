@@ -32,9 +32,9 @@ static_assert(std::has_unique_object_representations_v<DriverData>);
 static_assert(std::is_trivially_copyable_v<DriverData>);
 
 constexpr DriverData kInitialDriverData = {
-    kDeviceInfo,        kInitialDisplayState, kInitialGraphicsState,
-    kInitialSavedState, kInitialRasterState, kInitialSavedRect, kInitialCursorState,
-    kInitialCursorSave, kInitialTextState,
+    kDeviceInfo,         kInitialDisplayState, kInitialGraphicsState,
+    kInitialSavedState,  kInitialRasterState,  kInitialSavedRect,
+    kInitialCursorState, kInitialCursorSave,   kInitialTextState,
 };
 
 inline DriverData& Data() {

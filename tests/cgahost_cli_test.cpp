@@ -307,4 +307,57 @@ TEST(CgahostPng, PixelsTakePaletteZeroColoursInTheFrameLayout) {
   }
 }
 
+// The band rows GetPrintBand leaves in SaveBuffer: printed after its result
+// line and written as a P4 picture with --pbm.
+TEST_F(CgahostCli, PrintBandIsPrintedAndWrittenAsPbm) {
+  fs::path script = write("band.cgs",
+                          "OpenDisplay 1\n"
+                          "SetClipWindow 0 0 319 199\n"
+                          "SetColour 15\n"
+                          "FillRect 8 0 15 0\n"
+                          "DrawLine 0 1 0 1\n"
+                          "DrawLine 319 199 319 199\n"
+                          "GetPrintBand 0 3\n"
+                          "GetPrintBand 198 4\n");
+  Result run =
+      cgahost({"run", script.string(), "--magic", "0xA55A", "--pbm", (dir_ / "band.pbm").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string zeros38(76, '0');
+  const std::string zeros40(80, '0');
+  std::istringstream lines(run.out);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), 10u) << run.out;
+  EXPECT_TRUE(got[1].starts_with("GetPrintBand band=0x")) << got[1];
+  EXPECT_TRUE(got[1].ends_with(":0x0000 rowbytes=40")) << got[1];
+  EXPECT_EQ(got[2], "band 0 00FF" + zeros38);
+  EXPECT_EQ(got[3], "band 1 80" + zeros38 + "00");
+  EXPECT_EQ(got[4], "band 2 " + zeros40);
+  EXPECT_EQ(got[6], "band 0 " + zeros40);
+  EXPECT_EQ(got[7], "band 1 " + std::string(78, '0') + "01");
+  EXPECT_EQ(got[9], "band 3 " + zeros40) << "below the screen";
+
+  std::vector<uint8_t> expected = {'P', '4', '\n', '3', '2', '0', ' ', '4', '\n'};
+  std::vector<uint8_t> rows(160, 0);
+  rows[79] = 0x01;
+  expected.insert(expected.end(), rows.begin(), rows.end());
+  EXPECT_EQ(readBytes(dir_ / "band.pbm"), expected);
+
+  Result help = cgahost({"--help"});
+  EXPECT_NE(help.out.find("--pbm FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("band ROW HEX"), std::string::npos);
+}
+
+TEST_F(CgahostCli, PbmWithoutAPrintBandFailsAndWritesNothing) {
+  fs::path script = write("noband.cgs",
+                          "OpenDisplay 1\n"
+                          "GetPrintBand 0 0\n");
+  Result run = cgahost({"run", script.string(), "--pbm", (dir_ / "band.pbm").string(), "--png",
+                        (dir_ / "screen.png").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("--pbm"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.find("band 0"), std::string::npos) << run.out;
+  EXPECT_EQ(files(), (std::vector<std::string>{"noband.cgs"}));
+}
+
 }  // namespace

@@ -14,6 +14,8 @@ namespace native {
 cga::DriverData* g_driverData = nullptr;
 uint8_t* g_frameBase = nullptr;
 uint16_t g_codeSegment = 0;
+uint8_t* g_memoryBase = nullptr;
+bool g_farWritesGuarded = true;
 
 namespace {
 sim::Pc* g_pc = nullptr;
@@ -24,6 +26,8 @@ void Attach(sim::Pc& pc, uint16_t codeSegment) {
   g_pc = &pc;
   g_codeSegment = codeSegment;
   g_frameBase = pc.memory().data() + kFrameBaseLinear;
+  g_memoryBase = pc.memory().data();
+  g_farWritesGuarded = pc.guard().enabled();
   // The data area was placed by the host's copy of the image, which
   // creates the object there; the image lies on a paragraph.
   g_driverData = reinterpret_cast<cga::DriverData*>(pc.memory().data() +
@@ -60,6 +64,17 @@ void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
 void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
   farWrite8(p, delta, static_cast<uint8_t>(value));
   farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
+}
+
+void native::frameCopyToFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  for (uint16_t i = 0; i < count; ++i) {
+    farWrite8(p, i, frameRead(static_cast<uint16_t>(offset + i)));
+  }
+}
+
+void native::frameCopyFromFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  for (uint16_t i = 0; i < count; ++i)
+    frameWrite(static_cast<uint16_t>(offset + i), farRead8(p, i));
 }
 
 namespace {

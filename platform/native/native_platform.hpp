@@ -75,12 +75,44 @@ inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
   ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
 }
 
+namespace native {
+extern uint8_t* g_memoryBase;    // simulated linear 0
+extern bool g_farWritesGuarded;  // the write guard watches the driver's far writes
+// The copies below byte by byte through the checked accessors.
+void frameCopyToFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
+void frameCopyFromFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
+
+// Whether both runs are plain blocks of the simulated memory: the frame run
+// inside video memory, the far run inside its segment and below 1 MiB.
+inline bool PlainCopy(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  const uint32_t start = (static_cast<uint32_t>(p.segment) << 4) + p.offset;
+  return RunInFrame(offset, count) && static_cast<uint32_t>(p.offset) + count <= 0x10000 &&
+         start + count <= 0x100000;
+}
+}  // namespace native
+
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on: one check of each run, then a plain block copy; a run
-// that leaves the frame or the segment, or far writes while the write guard
+// memory from p on: one check of both runs, then a block copy; runs that
+// leave the frame or the segment, and far writes while the write guard
 // watches, go byte by byte through the checked accessors.
-void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p);
-void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p);
+inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  if (native::g_farWritesGuarded || !native::PlainCopy(offset, count, p)) [[unlikely]] {
+    native::frameCopyToFarChecked(offset, count, p);
+    return;
+  }
+  __builtin_memcpy(native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
+                   native::g_frameBase + offset, count);
+}
+
+inline void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  if (!native::PlainCopy(offset, count, p)) [[unlikely]] {
+    native::frameCopyFromFarChecked(offset, count, p);
+    return;
+  }
+  __builtin_memcpy(native::g_frameBase + offset,
+                   native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
+                   count);
+}
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
 uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);

@@ -1,0 +1,136 @@
+// Benchmarks of bitmaps, screen save and print bands, calling the driver
+// core directly on an opened driver: bitmap pixels at aligned and shifted
+// x, a full-screen SaveRect and RestoreRect beside a memcpy of the 16,000
+// frame bytes timed in the same run, and a full-screen print band.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_common.hpp"
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+#include "platform/native/native_context.hpp"
+
+namespace {
+
+using bench::AgainstMemset;
+using bench::Driver;
+using bench::kFrameBytes;
+
+// Median nanoseconds of one memcpy of the visible frame.
+double MemcpyFrameNs() {
+  static const double ns = [] {
+    std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
+    std::vector<double> samples;
+    for (int run = 0; run < 31; ++run) {
+      constexpr int kReps = 2000;
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < kReps; ++i) {
+        from[static_cast<size_t>(i) % kFrameBytes] = static_cast<uint8_t>(i);
+        std::memcpy(to.data(), from.data(), kFrameBytes);
+        benchmark::ClobberMemory();
+      }
+      const auto end = std::chrono::steady_clock::now();
+      samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+  }();
+  return ns;
+}
+
+// The driver opened with the whole screen as the window, attached so that
+// the core can be called directly; the host records stay where they are
+// placed because no invoke follows.
+struct CoreDriver : Driver {
+  CoreDriver() {
+    h.invoke("SetClipWindow", {0, 0, 319, 199});
+    platform::native::Attach(h.pc(), h.imageSegment());
+  }
+  cga::FarPtr Place(const std::vector<uint8_t>& bytes) {
+    const host::FarAddress at = h.place(bytes);
+    return {at.offset, at.segment};
+  }
+};
+
+// A 312 x 200 image of stripes at x = 0 or x = 2; items are image pixels.
+void BM_DrawBitmap(benchmark::State& state) {
+  CoreDriver d;
+  constexpr int kRowBytes = 39;
+  constexpr int kRows = 200;
+  std::vector<uint8_t> image(kRowBytes * kRows);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(0x5A ^ i);
+  const cga::FarPtr at = d.Place(image);
+  const int16_t x = static_cast<int16_t>(state.range(0));
+  const AgainstMemset timer(state, kRowBytes * 8 * kRows);
+  for (auto _ : state) {
+    cga::MoveTo(x, 0);
+    cga::DrawBitmapRel(at, kRows, kRowBytes, 0, 0, 0, 0, 0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawBitmap)->Arg(0)->Arg(2);
+
+// A 16 x 16 image turned a quarter: orienting tests pixels one by one.
+void BM_DrawOrientedBitmap(benchmark::State& state) {
+  CoreDriver d;
+  const std::vector<uint8_t> image(32, 0xA5);
+  const cga::FarPtr at = d.Place(image);
+  const AgainstMemset timer(state, 16 * 16);
+  for (auto _ : state) {
+    cga::MoveTo(100, 100);
+    cga::DrawBitmapRel(at, 16, 2, 0, 0, 15, 15, 3);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DrawOrientedBitmap);
+
+// A full-screen save and restore; "vs_memcpy" sets each beside a memcpy
+// of the 16,000 bytes (the aim: at most 1.5).
+void BM_SaveRestoreFullScreen(benchmark::State& state) {
+  CoreDriver d;
+  const bool restore = state.range(0) == 1;
+  cga::SaveRect(0, 0, 319, 199);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (restore) {
+      cga::Data().savedRect.valid = cga::kSavedRectValid;  // one byte: restore again
+      cga::RestoreRect();
+    } else {
+      cga::SaveRect(0, 0, 319, 199);
+    }
+    benchmark::ClobberMemory();
+  }
+  const double ns =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  state.counters["vs_memcpy"] =
+      ns / static_cast<double>(std::max<int64_t>(state.iterations(), 1)) / MemcpyFrameNs();
+}
+BENCHMARK(BM_SaveRestoreFullScreen)->Arg(0)->Arg(1);
+
+// The 200 rows of the screen as one band; items are screen pixels.
+void BM_PrintBandFullScreen(benchmark::State& state) {
+  CoreDriver d;
+  const cga::FarPtr descriptor = d.Place(std::vector<uint8_t>(6));
+  const AgainstMemset timer(state, 320 * 200);
+  for (auto _ : state) {
+    cga::GetPrintBand(0, 200, descriptor);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PrintBandFullScreen);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+  std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  state.counters["memcpy_ns"] = MemcpyFrameNs();
+}
+BENCHMARK(BM_MemcpyFrame);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "image/blit_mono.hpp"
+
+#include "frame/driver_data.hpp"
+#include "raster/combine.hpp"
+#include "raster/frame_layout.hpp"
+#include "raster/pixel.hpp"
+
+namespace cga {
+
+namespace {
+
+// The eight one-bit pixels of `bits` as two frame bytes from offset on.
+template <WriteMode Mode>
+inline void WriteEight(uint16_t offset, uint8_t bits, uint8_t fillByte) {
+  CombineByte<Mode>(offset, static_cast<uint8_t>(ExpandTable[bits >> 4] & fillByte));
+  CombineByte<Mode>(static_cast<uint16_t>(offset + 1),
+                    static_cast<uint8_t>(ExpandTable[bits & 0x0F] & fillByte));
+}
+
+// A row that starts s pixels into its first frame byte is shifted right by
+// s bits on the way; the bits shifted out of the last image byte give one
+// more frame byte (the frame byte after it would carry no set bits and is
+// left alone).
+template <WriteMode Mode>
+void BlitRows(FarPtr source, uint16_t rows, uint16_t bytesPerRow, uint16_t offset, uint8_t shift,
+              uint8_t fillByte) {
+  uint16_t read = 0;
+  for (; rows != 0; --rows) {
+    uint16_t at = offset;
+    uint16_t previous = 0;
+    for (uint16_t i = 0; i < bytesPerRow; ++i, at = static_cast<uint16_t>(at + 2)) {
+      const uint16_t current = platform::farRead8(source, read++);
+      WriteEight<Mode>(at, static_cast<uint8_t>((previous << 8 | current) >> shift), fillByte);
+      previous = current;
+    }
+    if (shift != 0) {
+      CombineByte<Mode>(
+          at, static_cast<uint8_t>(ExpandTable[(previous << (8 - shift) >> 4) & 0x0F] & fillByte));
+    }
+    offset = StepDown(offset);
+  }
+}
+
+}  // namespace
+
+void BlitMonoRows(FarPtr first, uint16_t rows, uint16_t bytesPerRow, int16_t x, int16_t y) {
+  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+  const RasterState& r = Data().raster;
+  platform::beginFrameAccess();
+  if (r.writeMode == WriteMode::Paint) {
+    BlitRows<WriteMode::Paint>(first, rows, bytesPerRow, p.offset, p.position, r.fillByte);
+  } else {
+    BlitRows<WriteMode::Xor>(first, rows, bytesPerRow, p.offset, p.position, r.fillByte);
+  }
+}
+
+}  // namespace cga

@@ -1,0 +1,106 @@
+// SaveRect and RestoreRect: one screen rectangle copied into SaveBuffer and
+// back, whole frame bytes row by row. GetPrintBand: screen rows turned into
+// one-bit rows in SaveBuffer for a printer.
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+#include "raster/frame_layout.hpp"
+#include "raster/pixel.hpp"
+
+namespace cga {
+
+namespace {
+
+constexpr uint16_t kBandRowBytes = 40;
+constexpr int16_t kLargestBandRows = 409;  // 409 * 40 bytes fit SaveBuffer
+
+int16_t Clamp(int16_t v, int16_t low, int16_t high) {
+  return v < low ? low : v > high ? high : v;
+}
+
+// One bit a pixel of a frame byte, set when the pixel is not 0, leftmost
+// pixel in bit 3.
+uint8_t InkNibble(uint8_t frameByte) {
+  const uint8_t lit = static_cast<uint8_t>((frameByte | frameByte >> 1) & 0x55);
+  return static_cast<uint8_t>((lit & 1) | (lit >> 1 & 2) | (lit >> 2 & 4) | (lit >> 3 & 8));
+}
+
+// The saved rows between the frame and SaveBuffer, in either direction.
+void CopyRows(const SavedRect& saved, FarPtr buffer, bool toBuffer) {
+  const uint16_t bytesPerRow = saved.bytesPerRow;
+  uint16_t position = saved.framePosition;
+  FarPtr at = buffer;
+  for (uint16_t rows = saved.rows; rows != 0; --rows) {
+    if (toBuffer) {
+      platform::frameCopyToFar(position, bytesPerRow, at);
+    } else {
+      platform::frameCopyFromFar(position, bytesPerRow, at);
+    }
+    at.offset = static_cast<uint16_t>(at.offset + bytesPerRow);
+    position = StepDown(position);
+  }
+}
+
+}  // namespace
+
+// The rectangle is cut to the screen; one with nothing on the screen, or a
+// call while no SaveBuffer is held, leaves no rectangle saved.
+void SaveRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  DriverData& d = Data();
+  SavedRect& saved = d.savedRect;
+  saved.valid = 0;
+  const FarPtr buffer = d.device.saveBuffer;
+  if (buffer.segment == 0 || x1 > x2 || y1 > y2 || x2 < 0 || y2 < 0 || x1 > d.device.maxX ||
+      y1 > d.device.maxY) {
+    return;
+  }
+  x1 = static_cast<int16_t>(Clamp(x1, 0, d.device.maxX) & ~3);  // from the start of its byte
+  y1 = Clamp(y1, 0, d.device.maxY);
+  x2 = Clamp(x2, 0, d.device.maxX);
+  y2 = Clamp(y2, 0, d.device.maxY);
+  saved.valid = kSavedRectValid;
+  saved.framePosition = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
+  saved.bytesPerRow = static_cast<uint16_t>(((x2 - x1) >> 2) + 1);
+  saved.rows = static_cast<uint16_t>(y2 - y1 + 1);
+  platform::beginFrameAccess();
+  CopyRows(saved, buffer, true);
+}
+
+void RestoreRect() {
+  DriverData& d = Data();
+  SavedRect& saved = d.savedRect;
+  const FarPtr buffer = d.device.saveBuffer;
+  if (saved.valid == 0 || buffer.segment == 0) return;
+  saved.valid = 0;
+  platform::beginFrameAccess();
+  CopyRows(saved, buffer, false);
+}
+
+// Band rows that stand for rows above or below the screen stay 0; the row
+// count is cut to what fits SaveBuffer. While no SaveBuffer is held the
+// descriptor gets 0:0 and nothing else is written.
+void GetPrintBand(int16_t firstRow, int16_t rowCount, FarPtr descriptor) {
+  const DriverData& d = Data();
+  const FarPtr band = d.device.saveBuffer;
+  platform::farWrite16(descriptor, 0, band.offset);
+  platform::farWrite16(descriptor, 2, band.segment);
+  platform::farWrite16(descriptor, 4, kBandRowBytes);
+  if (band.segment == 0 || rowCount < 1) return;
+  if (rowCount > kLargestBandRows) rowCount = kLargestBandRows;
+  const uint16_t bandBytes = static_cast<uint16_t>(rowCount * kBandRowBytes);
+  for (uint16_t i = 0; i < bandBytes; ++i) platform::farWrite8(band, i, 0);
+  platform::beginFrameAccess();
+  for (int16_t r = 0; r < rowCount; ++r) {
+    const int32_t y = static_cast<int32_t>(firstRow) + r;
+    if (y < 0) continue;
+    if (y > d.device.maxY) break;
+    uint16_t position = ScanLineTable[static_cast<uint16_t>(y)];
+    uint16_t to = static_cast<uint16_t>(r * kBandRowBytes);
+    for (uint16_t k = 0; k < kBandRowBytes; ++k, position = static_cast<uint16_t>(position + 2)) {
+      const uint8_t left = InkNibble(platform::frameRead(position));
+      const uint8_t right = InkNibble(platform::frameRead(static_cast<uint16_t>(position + 1)));
+      platform::farWrite8(band, to++, static_cast<uint8_t>(left << 4 | right));
+    }
+  }
+}
+
+}  // namespace cga
