@@ -22,6 +22,7 @@
 #include "cgahost/runner.hpp"
 #include "cgahost/script.hpp"
 #include "host/backend.hpp"
+#include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 #include "host/slots.hpp"
 
@@ -39,7 +40,8 @@ struct Options {
   std::optional<std::string> pbm;
   int scale = 1;
   uint16_t magic = 0xA55B;
-  unsigned freeKb = 0;  // 0: all free memory
+  unsigned freeKb = 0;                // 0: all free memory
+  std::optional<std::string> driver;  // a driver file to run in the emulator
 };
 
 // ---- Command line ---------------------------------------------------------
@@ -94,15 +96,18 @@ Options parseCommandLine(int argc, char** argv) {
       value = arg.substr(equals + 1);
     }
     bool known = name == "--png" || name == "--frame" || name == "--pbm" || name == "--scale" ||
-                 name == "--magic" || name == "--free-kb";
+                 name == "--magic" || name == "--free-kb" || name == "--driver";
     if (!known) throw UsageError("unknown option '" + arg + "'");
     if (!value) {
       if (i + 1 >= argc) throw UsageError(name + " needs a value");
       value = argv[++i];
     }
-    if (name == "--png" || name == "--frame" || name == "--pbm") {
+    if (name == "--png" || name == "--frame" || name == "--pbm" || name == "--driver") {
       if (value->empty()) throw UsageError(name + " needs a file name");
-      (name == "--png" ? options.png : name == "--frame" ? options.frame : options.pbm) = *value;
+      (name == "--png"     ? options.png
+       : name == "--frame" ? options.frame
+       : name == "--pbm"   ? options.pbm
+                           : options.driver) = *value;
     } else if (name == "--scale") {
       options.scale = static_cast<int>(
           numberOption(name, *value, 1, cgahost::kMaxScale, "a whole number from 1 to 16"));
@@ -168,6 +173,9 @@ Options:
                  loads it silently)
   --free-kb N    conventional memory left free for the driver, in KB
                  (default: all of it)
+  --driver FILE  run the script on this driver file (the 16-bit DOS
+                 executable, such as build/release/cgadrv.exe) in the x86
+                 emulator, instead of the native driver
   -h, --help     show this help
 Options may also be written --name=VALUE.
 
@@ -303,7 +311,14 @@ int run(const Options& options) {
   }
   if (!script.ok()) return kExitFailure;
 
-  std::unique_ptr<host::Backend> backend = host::makeNativeBackend();
+  std::unique_ptr<host::Backend> backend;
+  try {
+    backend = options.driver ? host::makeEmulatorBackendFromFile(*options.driver)
+                             : host::makeNativeBackend();
+  } catch (const host::HostError& error) {
+    std::cerr << "cgahost: " << error.what() << '\n';
+    return kExitFailure;
+  }
   host::Host host(*backend, host::HostConfig{options.freeKb, true});
   cgahost::Runner runner(host, std::cout);
   host::LoadOptions load;

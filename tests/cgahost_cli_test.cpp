@@ -258,6 +258,23 @@ TEST_F(CgahostCli, LoadOptionsReachTheDriver) {
   EXPECT_NE(cramped.out.find("status=8"), std::string::npos) << "1 KB is not enough memory";
 }
 
+TEST_F(CgahostCli, DriverFileRunsInTheEmulatorAndDrawsTheSameFrame) {
+  const std::string demo = std::string(CGA_SOURCE_DIR) + "/examples/demo.cgs";
+  Result native = cgahost({"run", demo, "--frame", (dir_ / "native.bin").string()});
+  ASSERT_EQ(native.exitCode, 0) << native.err;
+  Result real =
+      cgahost({"run", demo, "--driver", CGA_DRIVER_FILE, "--frame", (dir_ / "real.bin").string()});
+  ASSERT_EQ(real.exitCode, 0) << real.err;
+  EXPECT_EQ(readText(dir_ / "real.bin"), readText(dir_ / "native.bin"));
+  // Segments differ with the image's size; the rest of the output does not.
+  EXPECT_EQ(real.out.substr(0, real.out.find("segment=")),
+            native.out.substr(0, native.out.find("segment=")));
+
+  Result missing = cgahost({"run", demo, "--driver", (dir_ / "none.exe").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("none.exe"), std::string::npos) << missing.err;
+}
+
 TEST_F(CgahostCli, BadCommandLinesExitTwoWithAHint) {
   std::string script = write("ok.cgs", "SetPaintMode\n").string();
   const std::vector<std::vector<std::string>> commandLines = {
