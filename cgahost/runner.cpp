@@ -79,12 +79,7 @@ std::optional<ScriptError> Runner::runOne(const Statement& statement) {
     if (statement.raw) {
       host_.callSlot(statement.slot, statement.words);
     } else {
-      std::vector<host::Value> inputs;
-      for (const Argument& argument : statement.inputs) {
-        inputs.push_back(argument.isRecord ? host::Value::record(argument.bytes)
-                                           : host::Value::of(argument.number));
-      }
-      outcome = host_.invoke(statement.slot, inputs);
+      outcome = host_.invoke(statement.slot, statement.inputs);
       resultLine = outcome->line(name);
     }
   } catch (const std::exception& error) {  // HostError, or anything else the host throws

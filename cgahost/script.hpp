@@ -8,19 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "host/host.hpp"
+
 namespace cgahost {
 
 // One argument as the script gives it: a number, or the bytes of an input
 // record exactly as the driver will find them in host memory.
-struct Argument {
-  bool isRecord = false;
-  int32_t number = 0;
-  std::vector<uint8_t> bytes;
-
-  static Argument of(int32_t n) { return Argument{false, n, {}}; }
-  static Argument record(std::vector<uint8_t> b) { return Argument{true, 0, std::move(b)}; }
-  bool operator==(const Argument&) const = default;
-};
+using Argument = host::Value;
 
 // One line that names an operation. A named operation carries its inputs
 // (the host supplies the output records); a raw `Call` carries the words to

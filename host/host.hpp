@@ -51,6 +51,7 @@ struct Value {
 
   static Value of(int32_t n) { return Value{false, n, {}}; }
   static Value record(std::vector<uint8_t> b) { return Value{true, 0, std::move(b)}; }
+  bool operator==(const Value&) const = default;
 };
 
 // Turns text into the string record an argument of this kind expects:
