@@ -1,0 +1,139 @@
+// DrawArc: a ring sector in one half of the circle, scan-converted into
+// SpanTable from its two radial edges and two ring edges, then drawn one
+// world row at a time.
+#include <utility>
+
+#include "curves/curve_math.hpp"
+#include "curves/span_table.hpp"
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+
+namespace cga {
+
+namespace {
+
+struct RingPoint {
+  int16_t x, y;  // relative to the centre
+};
+
+// What the edges of one arc share: the centre, the side and the table.
+struct Sector {
+  int16_t cx, cy;
+  int16_t side;  // +1 right half, -1 left half
+  SpanTable table;
+};
+
+int32_t Magnitude(int32_t v) {
+  return v < 0 ? -v : v;
+}
+
+void RecordRelative(const Sector& s, int32_t x, int32_t y) {
+  RecordPoint(s.table, static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
+}
+
+// x of the ring of radius rho at row y, on the sector's side; the root of 0
+// counts as 1, so the vertical through the centre is never reached.
+int16_t RingX(const Sector& s, int16_t rho, int32_t y) {
+  const int32_t rest = static_cast<int32_t>(rho) * rho - y * y;
+  const uint16_t x = IntegerRoot(static_cast<uint32_t>(rest < 0 ? 0 : rest));
+  return static_cast<int16_t>(s.side * x);
+}
+
+// The point where the ray along a direction of that y component and length
+// meets the ring of radius rho.
+RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component, uint16_t length) {
+  const int16_t y = ScaleComponent(component, rho, length);
+  return {RingX(s, rho, y), y};
+}
+
+// One point per row where the segment is at least as tall as it is wide,
+// else one per column; both ends included. Rows outside the table are not
+// worked out.
+void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
+  int32_t dx = q.x - p.x;
+  int32_t dy = q.y - p.y;
+  if (Magnitude(dx) <= Magnitude(dy)) {
+    if (dy < 0) {
+      std::swap(p, q);
+      dx = -dx;
+      dy = -dy;
+    }
+    const int32_t div = dy == 0 ? 1 : dy;
+    const int32_t first = p.y > s.table.window.ymin - s.cy ? p.y : s.table.window.ymin - s.cy;
+    const int32_t last = q.y < s.table.window.ymax - s.cy ? q.y : s.table.window.ymax - s.cy;
+    for (int32_t y = first; y <= last; ++y) {
+      RecordRelative(s, p.x + ((y - p.y) * dx + div / 2) / div, y);
+    }
+  } else {
+    if (dx < 0) {
+      std::swap(p, q);
+      dx = -dx;
+      dy = -dy;
+    }
+    for (int32_t x = p.x; x <= q.x; ++x) {
+      RecordRelative(s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
+    }
+  }
+}
+
+// The ring edge of radius rho from row ya to row yb, both included: one x
+// per row. Rows outside the table are not worked out.
+void RecordRing(const Sector& s, int16_t rho, int16_t ya, int16_t yb) {
+  int32_t first = ya < yb ? ya : yb;
+  int32_t last = ya < yb ? yb : ya;
+  const int32_t top = s.table.window.ymin - s.cy;
+  const int32_t bottom = s.table.window.ymax - s.cy;
+  if (first < top) first = top;
+  if (last > bottom) last = bottom;
+  for (int32_t y = first; y <= last; ++y) RecordRelative(s, RingX(s, rho, y), y);
+}
+
+// +1 for the right half, -1 for the left, 0 when the two directions lie on
+// opposite sides of the vertical through the centre.
+int16_t SideOf(int16_t sx, int16_t sy, int16_t ex, int16_t ey) {
+  if (sx > 0) return ex < 0 ? 0 : 1;
+  if (sx < 0) return ex > 0 ? 0 : -1;
+  if (ex != 0) return ex < 0 ? -1 : 1;
+  return sy > ey ? -1 : 1;
+}
+
+uint16_t DirectionLength(int16_t x, int16_t y) {
+  return IntegerRoot(static_cast<uint32_t>(static_cast<int32_t>(x) * x) +
+                     static_cast<uint32_t>(static_cast<int32_t>(y) * y));
+}
+
+}  // namespace
+
+// Nothing is drawn, and neither the current position nor SaveBuffer
+// changes, for radii of 0 or below, a sector crossing the vertical through
+// the centre, an outer circle wholly outside the window, no SaveBuffer, or
+// no window row on the screen.
+void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t ey,
+             int16_t innerRadius, int16_t width) {
+  const GraphicsState& g = Data().graphics;
+  width = static_cast<int16_t>(width | 1);
+  const int16_t r = innerRadius;
+  const auto outer = static_cast<int16_t>(r + width - 1);
+  if (r <= 0 || outer <= 0) return;
+  if (cx - outer > g.xmax || cx + outer < g.xmin || cy - outer > g.ymax || cy + outer < g.ymin) {
+    return;
+  }
+  const auto startX = static_cast<int16_t>(sx - cx), startY = static_cast<int16_t>(sy - cy);
+  const auto endX = static_cast<int16_t>(ex - cx), endY = static_cast<int16_t>(ey - cy);
+  const Sector s{cx, cy, SideOf(startX, startY, endX, endY), SpanTableRows()};
+  if (s.side == 0 || s.table.count == 0 || s.table.entries.segment == 0) return;
+  const uint16_t startLength = DirectionLength(startX, startY);
+  const uint16_t endLength = DirectionLength(endX, endY);
+  const RingPoint innerStart = RingPointOf(s, r, startY, startLength);
+  const RingPoint innerEnd = RingPointOf(s, r, endY, endLength);
+  const RingPoint outerStart = RingPointOf(s, outer, startY, startLength);
+  const RingPoint outerEnd = RingPointOf(s, outer, endY, endLength);
+  ResetSpanTable(s.table);
+  RecordSegment(s, innerStart, outerStart);
+  RecordSegment(s, innerEnd, outerEnd);
+  RecordRing(s, r, innerStart.y, innerEnd.y);
+  RecordRing(s, outer, outerStart.y, outerEnd.y);
+  FillSpanRows(s.table);
+}
+
+}  // namespace cga

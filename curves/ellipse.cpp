@@ -1,0 +1,161 @@
+// DrawEllipse and DrawEllipseRel: circles by the integer midpoint method
+// with eight-way symmetry, and stadiums, two half circles joined by straight
+// sides. Outlines are plotted point by point, filled circles drawn as
+// spans, filled stadiums handed to the wide line with rounded caps.
+#include "curves/span_table.hpp"
+#include "curves/wide_line.hpp"
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+#include "state/world_point.hpp"
+
+namespace cga {
+
+namespace {
+
+enum class Form : uint8_t { Circular, Wide, Tall };
+
+// One of the eight symmetric points of a midpoint step (x, y): swapped or
+// not, then signed. The straight sides' half length moves it along the
+// longer axis, outwards.
+struct Symmetry {
+  bool swap;
+  int8_t sx, sy;
+};
+
+constexpr Symmetry kEightWay[8] = {
+    {false, 1, 1}, {true, 1, 1},   {true, 1, -1},   {true, -1, -1},
+    {true, -1, 1}, {false, 1, -1}, {false, -1, -1}, {false, -1, 1},
+};
+
+// Runs the midpoint loop of radius m: point(x, y) at every step from
+// (0, m) while x < y, and once more at x = y; step(x, y) just before y
+// decreases, with the values before the step.
+template <class Point, class Step>
+void Midpoint(int16_t m, const Point& point, const Step& step) {
+  int32_t x = 0, y = m, d = 1 - m;
+  for (;;) {
+    point(x, y);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      step(x, y);
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+    if (x >= y) {
+      if (x == y) point(x, y);
+      return;
+    }
+  }
+}
+
+// The outline: the straight sides, then the curve through PlotWorldPoint
+// around the centre (the current position), points outside the window
+// skipped before the call.
+void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
+  GraphicsState& g = Data().graphics;
+  if (form == Form::Wide) {
+    DrawLine(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
+             static_cast<int16_t>(cx + half), static_cast<int16_t>(cy + m));
+    DrawLine(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - m),
+             static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - m));
+  } else if (form == Form::Tall) {
+    DrawLine(static_cast<int16_t>(cx + m), static_cast<int16_t>(cy - half),
+             static_cast<int16_t>(cx + m), static_cast<int16_t>(cy + half));
+    DrawLine(static_cast<int16_t>(cx - m), static_cast<int16_t>(cy - half),
+             static_cast<int16_t>(cx - m), static_cast<int16_t>(cy + half));
+  }
+  g.currentX = cx;
+  g.currentY = cy;
+  WorldWindow w;
+  if (!DrawableWindow(g, w)) return;
+  platform::beginFrameAccess();
+  const int32_t shiftX = form == Form::Wide ? half : 0;
+  const int32_t shiftY = form == Form::Tall ? half : 0;
+  const auto plotEightWay = [&](int32_t x, int32_t y) {
+    for (const Symmetry& p : kEightWay) {
+      const int32_t dx = p.sx * ((p.swap ? y : x) + shiftX);
+      const int32_t dy = p.sy * ((p.swap ? x : y) + shiftY);
+      const int32_t px = cx + dx, py = cy + dy;
+      if (px < w.xmin || px > w.xmax || py < w.ymin || py > w.ymax) continue;
+      PlotWorldPoint(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+    }
+  };
+  Midpoint(m, plotEightWay, [](int32_t, int32_t) {});
+}
+
+// The filled circle of world radius m, drawn at the screen's resolution:
+// a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
+// zoom factor), whose row and span offsets are multiplied by F. So each
+// screen row is one span, and the disc is as wide on the screen as the
+// outline of the same circle. At factor 1 it is the disc of radius m.
+void FillCircle(int16_t cx, int16_t cy, int16_t m) {
+  const int16_t factor = MappingFactor(Data().graphics);
+  const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
+  if (r == 0) {  // smaller than a pixel: the centre pixel
+    DrawLine(cx, cy, cx, cy);
+    return;
+  }
+  // A span on a row outside the window is not drawn at all, so that large
+  // circles stay quick; the current position ends where the last span's
+  // DrawLine would leave it.
+  GraphicsState& g = Data().graphics;
+  WorldWindow w{0, 1, 0, 0};
+  if (!DrawableWindow(g, w)) w.ymin = 1;
+  int16_t lastX = cx, lastY = cy;
+  const auto span = [&](int16_t left, int16_t right, int16_t y) {
+    if (y >= w.ymin && y <= w.ymax) DrawLine(left, y, right, y);
+    lastX = right;
+    lastY = y;
+  };
+  // FillCircleRows(s, t): rows cy + t, then cy - t, spanning cx - s to cx + s.
+  const auto fillCircleRows = [&](int32_t s, int32_t t) {
+    const auto left = static_cast<int16_t>(cx - s * factor);
+    const auto right = static_cast<int16_t>(cx + s * factor);
+    span(left, right, static_cast<int16_t>(cy + t * factor));
+    span(left, right, static_cast<int16_t>(cy - t * factor));
+  };
+  Midpoint(
+      r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
+      [&](int32_t x, int32_t y) { fillCircleRows(x, y); });
+  g.currentX = lastX;
+  g.currentY = lastY;
+}
+
+}  // namespace
+
+// Radii of 0 and radii above 32767 (negative words) draw nothing and leave
+// the current position at the centre.
+void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t fill) {
+  GraphicsState& g = Data().graphics;
+  g.currentX = cx;
+  g.currentY = cy;
+  if (rx <= 0 || ry <= 0) return;
+  if (cx - rx > g.xmax || cx + rx < g.xmin || cy - ry > g.ymax || cy + ry < g.ymin) return;
+  const Form form = rx == ry ? Form::Circular : rx > ry ? Form::Wide : Form::Tall;
+  const int16_t m = rx < ry ? rx : ry;
+  const auto half = static_cast<int16_t>((rx < ry ? ry : rx) - m);
+  if (fill == 0) {
+    Outline(cx, cy, form, m, half);
+  } else if (form == Form::Circular) {
+    FillCircle(cx, cy, m);
+  } else {
+    const int32_t width = 2 * static_cast<int32_t>(m) + 1;
+    if (form == Form::Wide) {
+      DrawOddWideLine(static_cast<int16_t>(cx - half), cy, static_cast<int16_t>(cx + half), cy,
+                      width, 2);
+    } else {
+      DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, static_cast<int16_t>(cy + half),
+                      width, 2);
+    }
+  }
+}
+
+void DrawEllipseRel(int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint8_t fill) {
+  const GraphicsState& g = Data().graphics;
+  DrawEllipse(static_cast<int16_t>(g.currentX + dx), static_cast<int16_t>(g.currentY + dy), rx, ry,
+              fill);
+}
+
+}  // namespace cga

@@ -1,0 +1,245 @@
+// DrawWideLine and DrawWideLineRel: the rectangle around a segment, as its
+// four sides or filled, optionally with rounded caps. Axis-parallel bodies
+// are one rectangle fill, exact diagonals a family of 45-degree lines, any
+// other direction a SpanTable of the four sides written row by row.
+#include "curves/wide_line.hpp"
+
+#include <array>
+#include <cstddef>
+
+#include "curves/curve_math.hpp"
+#include "curves/span_table.hpp"
+#include "frame/driver_data.hpp"
+#include "frame/operations.hpp"
+
+namespace cga {
+
+namespace {
+
+constexpr uint8_t kOutline = 0;
+constexpr uint8_t kRoundCaps = 2;
+constexpr int32_t kLongestSegment = 16384;
+
+struct Corner {
+  int16_t x, y;
+};
+
+// c1 = P1 + n, c2 = P1 - n, c3 = P2 + n, c4 = P2 - n, from index 0.
+using Corners = std::array<Corner, 4>;
+
+// The outline's sides in drawing order, as corner indices: c1-c2 (the end
+// at P1), c1-c3, c4-c2, c4-c3 (the end at P2).
+constexpr uint8_t kOutlineSides[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
+
+enum class Body : uint8_t { Rectangle, Diagonal, Spans };
+
+int16_t Plus(int32_t a, int32_t b) {
+  return static_cast<int16_t>(a + b);
+}
+
+int32_t Magnitude(int32_t v) {
+  return v < 0 ? -v : v;
+}
+
+int16_t Sign(int16_t v) {
+  return static_cast<int16_t>((v > 0) - (v < 0));
+}
+
+// Records the straight edge from p to q with integer error terms: one point
+// per column of an x-major edge, one per row otherwise, both ends included.
+// The walk starts at its first step on a row of the table and stops when
+// it leaves the table: after k steps it has made j = (2mk + M - 1) / (2M)
+// steps across and holds d = 2m(k + 1) - M - 2Mj, for the major and minor
+// lengths M and m. Precondition: M <= 32767.
+void ScanEdge(const SpanTable& t, Corner p, Corner q) {
+  const int32_t ex = Magnitude(q.x - p.x), ey = Magnitude(q.y - p.y);
+  const bool xMajor = ex > ey;
+  // Walk along the major axis from its smaller end.
+  if (xMajor ? p.x > q.x : p.y > q.y) {
+    const Corner swap = p;
+    p = q;
+    q = swap;
+  }
+  const uint32_t major = static_cast<uint32_t>(xMajor ? ex : ey);
+  const uint32_t minor = static_cast<uint32_t>(xMajor ? ey : ex);
+  const int32_t step = xMajor ? (p.y <= q.y ? 1 : -1) : (p.x <= q.x ? 1 : -1);
+  const int32_t rowStep = xMajor ? step : 1;
+  // Steps across (rows for x-major, else along) needed to reach the table.
+  const int32_t needed = rowStep > 0 ? t.window.ymin - p.y : p.y - t.window.ymax;
+  uint32_t k = 0;
+  if (needed > 0 && xMajor) {
+    if (static_cast<uint32_t>(needed) > minor) return;
+    const uint32_t a = major * (2 * static_cast<uint32_t>(needed) - 1) + 1;
+    k = (a + 2 * minor - 1) / (2 * minor);
+  } else if (needed > 0) {
+    k = static_cast<uint32_t>(needed);
+  }
+  if (k > major) return;
+  const uint32_t j = ex == ey ? k : (2 * minor * k + major - 1) / (2 * major);
+  int32_t d =
+      static_cast<int32_t>(2 * minor * (k + 1) - 2 * major * j) - static_cast<int32_t>(major);
+  int32_t x = p.x, y = p.y;
+  int32_t& along = xMajor ? x : y;
+  int32_t& across = xMajor ? y : x;
+  along += static_cast<int32_t>(k);
+  across += step * static_cast<int32_t>(j);
+  for (;; ++k) {
+    if (rowStep > 0 ? y > t.window.ymax : y < t.window.ymin) return;
+    RecordPoint(t, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (k == major) return;
+    ++along;
+    if (ex == ey) {
+      across += step;
+    } else if (d > 0) {
+      across += step;
+      d += static_cast<int32_t>(2 * minor) - static_cast<int32_t>(2 * major);
+    } else {
+      d += static_cast<int32_t>(2 * minor);
+    }
+  }
+}
+
+// True when the centre line moved by (s, t), and one unit more, cannot
+// touch the window: its DrawLine calls would draw nothing.
+[[gnu::noinline]] bool MissesWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t s,
+                                    int32_t t, const WorldWindow& w) {
+  const int32_t loX = (x1 < x2 ? x1 : x2) + s - 1, hiX = (x1 < x2 ? x2 : x1) + s + 1;
+  const int32_t loY = (y1 < y2 ? y1 : y2) + t - 1, hiY = (y1 < y2 ? y2 : y1) + t + 1;
+  return loX > w.xmax || hiX < w.xmin || loY > w.ymax || hiY < w.ymin;
+}
+
+// DrawLine from (x1 + a, y1 + b) to (x2 + c, y2 + d).
+void DrawMovedLine(const Corner (&ends)[2], int32_t a, int32_t b, int32_t c, int32_t d) {
+  DrawLine(Plus(ends[0].x, a), Plus(ends[0].y, b), Plus(ends[1].x, c), Plus(ends[1].y, d));
+}
+
+// The 4v + 1 adjacent diagonals around the centre line, each one DrawLine,
+// the centre line last. Pairs of lines wholly outside the window are left
+// out, since their calls would only move the current position, which the
+// caller sets afterwards; so very wide lines stay quick.
+void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, const WorldWindow& w) {
+  const Corner ends[2] = {{x1, y1}, {x2, y2}};
+  const int32_t stepX = -Sign(n.x), stepY = -Sign(n.y);
+  int32_t s = n.x, t = n.y;
+  do {
+    if (!MissesWindow(x1, y1, x2, y2, -s, -t, w)) {
+      DrawMovedLine(ends, -s, -t - stepY, -s - stepX, -t);
+      DrawMovedLine(ends, -s, -t, -s, -t);
+    }
+    if (!MissesWindow(x1, y1, x2, y2, s, t, w)) {
+      DrawMovedLine(ends, s + stepX, t, s, t + stepY);
+      DrawMovedLine(ends, s, t, s, t);
+    }
+    s += stepX;
+    t += stepY;
+  } while (t != 0);
+  DrawMovedLine(ends, 0, 0, 0, 0);
+}
+
+void SpanBody(const SpanTable& t, const Corners& c) {
+  ResetSpanTable(t);
+  ScanEdge(t, c[0], c[2]);
+  ScanEdge(t, c[0], c[1]);
+  ScanEdge(t, c[1], c[3]);
+  ScanEdge(t, c[2], c[3]);
+  RasterSpanRows(t);
+}
+
+// True when no corner comes into the drawable window's columns or rows.
+bool OutsideRows(const Corners& c, const WorldWindow& w) {
+  int16_t loX = c[0].x, hiX = c[0].x, loY = c[0].y, hiY = c[0].y;
+  for (const Corner& p : c) {
+    if (p.x < loX) loX = p.x;
+    if (p.x > hiX) hiX = p.x;
+    if (p.y < loY) loY = p.y;
+    if (p.y > hiY) hiY = p.y;
+  }
+  return loX > w.xmax || hiX < w.xmin || loY > w.ymax || hiY < w.ymin;
+}
+
+void DrawBody(Body body, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Corners& c, Corner n,
+              const SpanTable& t) {
+  switch (body) {
+    case Body::Rectangle: {
+      const Corner lo{c[0].x < c[3].x ? c[0].x : c[3].x, c[0].y < c[3].y ? c[0].y : c[3].y};
+      const Corner hi{c[0].x < c[3].x ? c[3].x : c[0].x, c[0].y < c[3].y ? c[3].y : c[0].y};
+      FillRect(lo.x, lo.y, hi.x, hi.y);
+      break;
+    }
+    case Body::Diagonal:
+      DiagonalBody(x1, y1, x2, y2, n, t.window);
+      break;
+    case Body::Spans:
+      SpanBody(t, c);
+      break;
+  }
+}
+
+}  // namespace
+
+// Lines in a direction that needs SpanTable draw nothing filled while no
+// SaveBuffer is held. At zoom factors other than 1 diagonals take the
+// SpanTable body too, so that each screen row is written once. Outside the
+// supported domain (a negative width, a sloping segment longer than 16384
+// units along either axis, a corner beyond the signed 16-bit range) nothing
+// is drawn.
+void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t width, uint8_t flag) {
+  GraphicsState& g = Data().graphics;
+  const auto h = static_cast<int16_t>(width / 2);
+  const int32_t dx = static_cast<int32_t>(x2) - x1, dy = static_cast<int32_t>(y2) - y1;
+  const SpanTable table = SpanTableRows();
+  int32_t nx = 0, ny = h;  // horizontal: the corners lie above and below the ends
+  Body body = Body::Rectangle;
+  bool drawn = width >= 1;
+  if (dx == 0 && dy != 0) {
+    nx = -h;
+    ny = 0;
+  } else if (dy != 0) {
+    int32_t a, b;
+    if (Magnitude(dx) == Magnitude(dy)) {
+      a = b = (width * 7071 + 5000) / 10000 / 2;
+      body = MappingFactor(g) == 1 ? Body::Diagonal : Body::Spans;
+    } else {
+      const uint16_t length = LineLength(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+      a = HalfOffset(width, Magnitude(dy), length);
+      b = HalfOffset(width, Magnitude(dx), length);
+      body = Body::Spans;
+    }
+    nx = dy > 0 ? a : -a;
+    ny = dx < 0 ? b : -b;
+    drawn = drawn && Magnitude(dx) <= kLongestSegment && Magnitude(dy) <= kLongestSegment;
+  }
+  const int32_t corner[8] = {x1 + nx, y1 + ny, x1 - nx, y1 - ny,
+                             x2 + nx, y2 + ny, x2 - nx, y2 - ny};
+  for (int32_t v : corner) drawn = drawn && v >= -32768 && v <= 32767;
+  Corners c;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    c[i] = {static_cast<int16_t>(corner[2 * i]), static_cast<int16_t>(corner[2 * i + 1])};
+  }
+  if (body != Body::Rectangle) drawn = drawn && table.count != 0 && !OutsideRows(c, table.window);
+  if (drawn && flag == kOutline) {
+    for (const auto& side : kOutlineSides) {
+      DrawLine(c[side[0]].x, c[side[0]].y, c[side[1]].x, c[side[1]].y);
+    }
+  } else if (drawn && (body != Body::Spans || table.entries.segment != 0)) {
+    DrawBody(body, x1, y1, x2, y2, c, {static_cast<int16_t>(nx), static_cast<int16_t>(ny)}, table);
+    if (flag == kRoundCaps && h >= 2) {
+      DrawEllipse(x2, y2, h, h, 1);
+      DrawEllipse(x1, y1, h, h, 1);
+    }
+  }
+  g.currentX = x2;
+  g.currentY = y2;
+}
+
+void DrawWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, uint8_t flag) {
+  DrawOddWideLine(x1, y1, x2, y2, static_cast<int16_t>(width | 1), flag);
+}
+
+void DrawWideLineRel(int16_t dx, int16_t dy, int16_t width, uint8_t flag) {
+  const GraphicsState& g = Data().graphics;
+  DrawWideLine(g.currentX, g.currentY, static_cast<int16_t>(g.currentX + dx),
+               static_cast<int16_t>(g.currentY + dy), width, flag);
+}
+
+}  // namespace cga
