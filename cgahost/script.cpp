@@ -256,11 +256,11 @@ std::vector<uint8_t> dataRecord(const Token& token, const std::string& what) {
   fail(what + ": expected bytes x\"...\" or words [...], got " + describe(token));
 }
 
-Argument inputArgument(const Token& token, const host::ArgSpec& spec, const std::string& what) {
-  switch (spec.kind) {
+Argument inputArgument(const Token& token, const host::ArgSpec& arg, const std::string& what) {
+  switch (arg.kind) {
     case host::ArgKind::PString:
     case host::ArgKind::CString:
-      return Argument::record(stringRecord(token, spec.kind, what));
+      return Argument::record(stringRecord(token, arg.kind, what));
     case host::ArgKind::Bitmap:
     case host::ArgKind::DotList:
       return Argument::record(dataRecord(token, what));
