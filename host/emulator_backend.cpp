@@ -135,15 +135,19 @@ void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   WriteRegisters(uc, kServiceRegisters, r);  // CF in FLAGS
 }
 
+void OnInstruction(uc_engine*, uint64_t, uint32_t, void* user) {
+  ++*static_cast<uint64_t*>(user);
+}
+
 // Runs at each cli or sti of the image, before it executes.
 void OnInterruptFlag(uc_engine*, uint64_t address, uint32_t, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   call.pc->setInterruptsEnabled(call.pc->memory().data()[address] == kSti);
 }
 
-class EmulatorBackend final : public Backend {
+class UnicornBackend final : public EmulatorBackend {
  public:
-  EmulatorBackend(std::vector<uint8_t> file, EmulatorOptions options)
+  UnicornBackend(std::vector<uint8_t> file, EmulatorOptions options)
       : file_(std::move(file)), options_(options) {
     const MzModule module = parseMz(file_);
     moduleBytes_ = static_cast<uint32_t>(module.loadModule.size());
@@ -155,12 +159,13 @@ class EmulatorBackend final : public Backend {
     }
   }
 
-  ~EmulatorBackend() override { close(); }
-  EmulatorBackend(const EmulatorBackend&) = delete;
-  EmulatorBackend& operator=(const EmulatorBackend&) = delete;
+  ~UnicornBackend() override { close(); }
+  UnicornBackend(const UnicornBackend&) = delete;
+  UnicornBackend& operator=(const UnicornBackend&) = delete;
 
   std::string name() const override { return "emulator"; }
   std::span<const uint8_t> image() const override { return file_; }
+  uint64_t lastCallInstructions() const override { return instructions_; }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);
@@ -174,6 +179,7 @@ class EmulatorBackend final : public Backend {
     writeCallRegs(regs);
     call_.pc = &pc;
     call_.error.clear();
+    instructions_ = 0;
     const uc_err err =
         uc_emu_start(uc_, StartAddress(regs.cs, regs.ip), stop, 0, options_.instructionBudget);
     call_.undoDeniedWrites();
@@ -226,6 +232,12 @@ class EmulatorBackend final : public Backend {
     Check(
         uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), &call_, 1, 0),
         "cannot hook interrupts");
+    // Hooked before any code is translated, so no block misses it.
+    if (options_.countInstructions) {
+      Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
+                        &instructions_, 1, 0),
+            "cannot hook instructions");
+    }
     mapped_ = memory;
   }
 
@@ -299,13 +311,14 @@ class EmulatorBackend final : public Backend {
   uint16_t hookedSegment_ = 0;
   std::vector<uc_hook> imageHooks_;
   CallState call_;
+  uint64_t instructions_ = 0;  // of the last call, when counted
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
-                                             EmulatorOptions options) {
-  return std::make_unique<EmulatorBackend>(std::move(driverFile), options);
+std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
+                                                     EmulatorOptions options) {
+  return std::make_unique<UnicornBackend>(std::move(driverFile), options);
 }
 
 std::vector<uint8_t> readDriverFile(const std::string& path) {
@@ -316,8 +329,8 @@ std::vector<uint8_t> readDriverFile(const std::string& path) {
   return bytes;
 }
 
-std::unique_ptr<Backend> makeEmulatorBackendFromFile(const std::string& path,
-                                                     EmulatorOptions options) {
+std::unique_ptr<EmulatorBackend> makeEmulatorBackendFromFile(const std::string& path,
+                                                             EmulatorOptions options) {
   return makeEmulatorBackend(readDriverFile(path), options);
 }
 

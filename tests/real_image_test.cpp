@@ -4,7 +4,6 @@
 // for the same calls.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -16,11 +15,10 @@
 #include "host/host.hpp"
 #include "host/mz.hpp"
 #include "platform/real/image_layout.hpp"
+#include "tests/backend_compare.hpp"
 
 namespace cgatest {
 namespace {
-
-using Kind = sim::ServiceCall::Kind;
 
 constexpr size_t kMaxImageBytes = 48 * 1024;
 constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
@@ -28,12 +26,6 @@ constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
 const std::vector<uint8_t>& DriverFile() {
   static const std::vector<uint8_t> file = host::readDriverFile(CGA_DRIVER_FILE);
   return file;
-}
-
-std::string Hex(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v);
-  return buf;
 }
 
 // A host with the real driver file behind the emulator.
@@ -111,45 +103,6 @@ TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
 
 // ---- The same calls on the native driver and the real one -----------------
 
-// A DOS or BIOS request by the registers its service reads and sets.
-std::string Describe(const sim::ServiceCall& c) {
-  const sim::Regs& in = c.in;
-  const sim::Regs& out = c.out;
-  switch (c.kind) {
-    case Kind::Cli:
-      return "cli";
-    case Kind::Sti:
-      return "sti";
-    case Kind::Int10:
-      switch (in.ah()) {
-        case 0x02:
-          return "int10 AX=" + Hex(in.ax) + " BH=" + Hex(in.bh()) + " DX=" + Hex(in.dx);
-        case 0x0B:
-          return "int10 AX=" + Hex(in.ax) + " BX=" + Hex(in.bx);
-        case 0x0F:
-          return "int10 AH=0F -> AX=" + Hex(out.ax) + " BH=" + Hex(out.bh());
-        default:
-          return "int10 AX=" + Hex(in.ax);
-      }
-    case Kind::Int21:
-      break;
-  }
-  const std::string result =
-      out.carry() ? " -> CF AX=" + Hex(out.ax) + " BX=" + Hex(out.bx) : " -> ok AX=" + Hex(out.ax);
-  switch (in.ah()) {
-    case 0x09:
-      return "int21 AH=09 DS:DX=" + Hex(in.ds) + ":" + Hex(in.dx);
-    case 0x48:
-      return "int21 AH=48 BX=" + Hex(in.bx) + result;
-    case 0x49:
-      return "int21 AH=49 ES=" + Hex(in.es) + (out.carry() ? " -> CF" : " -> ok");
-    case 0x4A:
-      return "int21 AH=4A ES=" + Hex(in.es) + " BX=" + Hex(in.bx) + result;
-    default:
-      return "int21 AX=" + Hex(in.ax);
-  }
-}
-
 struct Call {
   std::string name;
   std::vector<int32_t> args;
@@ -159,28 +112,19 @@ struct Call {
 // requests it made, the frame after it, and DeviceInfo at the end.
 std::vector<std::string> Observe(host::Backend& backend, const std::vector<Call>& calls) {
   host::Host h(backend);
-  host::LoadOptions options;
-  options.blockParagraphs = 0x1000;  // the same for both images: the same DOS layout
-  options.magic = 0xA55A;
-  h.load(options);
+  LoadForComparison(h);
   std::vector<std::string> seen;
   for (const Call& call : calls) {
     h.pc().clearLog();
     std::vector<host::Value> inputs;
     for (int32_t a : call.args) inputs.push_back(host::Value::of(a));
     seen.push_back(call.name + ": " + h.invoke(call.name, inputs).line(call.name));
-    for (const sim::ServiceCall& c : h.pc().log()) seen.push_back("  " + Describe(c));
+    for (const std::string& request : DescribeLog(h.pc())) seen.push_back("  " + request);
     const auto frame = h.frame();
     seen.push_back("  frame " + std::to_string(std::hash<std::string_view>{}(std::string_view(
                                     reinterpret_cast<const char*>(frame.data()), frame.size()))));
   }
-  const sim::Memory& m = h.pc().memory();
-  const uint16_t info = static_cast<uint16_t>(m.read16(h.imageSegment(), 3) - 16);
-  std::string device = "DeviceInfo";
-  for (uint16_t i = 0; i < 16; i += 2) {
-    device += " " + Hex(m.read16(h.imageSegment(), static_cast<uint16_t>(info + i)));
-  }
-  seen.push_back(device);
+  seen.push_back(DeviceInfoText(h));
   for (const sim::GuardFault& f : h.pc().guard().faults()) seen.push_back(f.describe());
   return seen;
 }

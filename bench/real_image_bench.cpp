@@ -1,0 +1,565 @@
+// What the real driver file costs: emulated instructions per pixel and per
+// call for the driver's operations, each beside the native build's time for
+// the same calls. An iteration is one pass of the calls in the emulator;
+// the counts are exact, so every pass gives the same figures. A rep-prefixed
+// string instruction counts once per repetition.
+//
+// Counters: instructions (one pass), instr_per_call, instr_per_pixel (or
+// per char, dot or table entry), native_ns_per_call and native_ns_per_pixel
+// (and so on).
+//
+// The driver file is $CGA_DRIVER_FILE, or cgadrv.exe in the build
+// directory that holds this program's directory (build the cgadrv_image
+// target with cga_bench).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/emulator_backend.hpp"
+#include "host/host.hpp"
+
+namespace {
+
+constexpr int kOpenDisplay = 0;
+constexpr int kCloseDisplay = 1;
+constexpr int kShowBanner = 5;
+constexpr int kSetColour = 8;
+constexpr int kSetScale = 10;
+constexpr int kSetClipWindow = 11;
+constexpr int kSetCursor = 13;
+constexpr int kSetCursorStyle = 14;
+constexpr int kDrawArc = 17;
+constexpr int kDrawBusLine = 19;
+constexpr int kDrawEllipse = 21;
+constexpr int kDrawDashedLine = 23;
+constexpr int kDrawGrid = 25;
+constexpr int kDrawLine = 28;
+constexpr int kMoveTo = 30;
+constexpr int kDrawBitmapRel = 32;
+constexpr int kDrawTextAt = 37;
+constexpr int kDrawSizedTextAt = 39;
+constexpr int kDrawWideLine = 41;
+constexpr int kEraseRect = 43;
+constexpr int kFillRect = 44;
+constexpr int kInvertRect = 45;
+constexpr int kSetXorMode = 48;
+constexpr int kSaveRect = 49;
+constexpr int kRestoreRect = 50;
+constexpr int kGetPrintBand = 51;
+
+constexpr uint16_t kLoadQuietly = 0xA55A;
+
+std::string DriverFilePath() {
+  if (const char* path = std::getenv("CGA_DRIVER_FILE")) return path;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+  return (program.parent_path().parent_path() / "cgadrv.exe").string();
+}
+
+struct Step {
+  int slot = 0;
+  std::vector<uint16_t> words;
+  std::vector<sim::AddressRange> records;
+};
+
+// Calls to measure, made for one host (output records are its own).
+struct Workload {
+  std::vector<Step> setup;  // once, before measuring
+  std::vector<Step> pass;   // measured
+  std::vector<Step> reset;  // after each pass, not measured
+  int64_t units = 0;        // pixels (or table entries) of one pass
+};
+
+using WorkloadFor = Workload (*)(host::Host&);
+
+void Run(host::Host& h, const std::vector<Step>& steps) {
+  for (const Step& s : steps) h.callSlot(s.slot, s.words, s.records);
+}
+
+// A host loaded quietly, opened with a table for the largest factor, the
+// write guard off.
+struct Loaded {
+  Loaded(host::Backend& backend, int largestFactor) : h(backend, host::HostConfig{0, false}) {
+    host::LoadOptions quiet;
+    quiet.magic = kLoadQuietly;
+    h.load(quiet);
+    h.invoke("OpenDisplay", {largestFactor});
+  }
+  host::Host h;
+};
+
+// Nanoseconds of one pass on the native driver: the median of several
+// timed runs of enough passes to take a few milliseconds.
+double NativePassNs(WorkloadFor make, int largestFactor) {
+  const std::unique_ptr<host::Backend> backend = host::makeNativeBackend();
+  Loaded driver(*backend, largestFactor);
+  const Workload work = make(driver.h);
+  Run(driver.h, work.setup);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> samples;
+  for (int run = 0; run < 7; ++run) {
+    Clock::duration spent{};
+    int passes = 0;
+    while (spent < std::chrono::milliseconds(5) || passes < 3) {
+      const Clock::time_point start = Clock::now();
+      Run(driver.h, work.pass);
+      spent += Clock::now() - start;
+      Run(driver.h, work.reset);
+      driver.h.pc().clearLog();  // the log would grow without end
+      ++passes;
+    }
+    samples.push_back(std::chrono::duration<double, std::nano>(spent).count() / passes);
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+void Measure(benchmark::State& state, WorkloadFor make, int largestFactor = 1,
+             const char* unit = "pixel") {
+  host::EmulatorOptions counting;
+  counting.countInstructions = true;
+  const std::unique_ptr<host::EmulatorBackend> backend =
+      host::makeEmulatorBackendFromFile(DriverFilePath(), counting);
+  Loaded driver(*backend, largestFactor);
+  const Workload work = make(driver.h);
+  Run(driver.h, work.setup);
+  uint64_t instructions = 0;
+  for (auto _ : state) {
+    instructions = 0;
+    for (const Step& s : work.pass) {
+      driver.h.callSlot(s.slot, s.words, s.records);
+      instructions += backend->lastCallInstructions();
+    }
+    Run(driver.h, work.reset);
+    driver.h.pc().clearLog();
+  }
+  const double calls = static_cast<double>(work.pass.size());
+  const double nativeNs = NativePassNs(make, largestFactor);
+  state.counters["instructions"] = static_cast<double>(instructions);
+  state.counters["instr_per_call"] = static_cast<double>(instructions) / calls;
+  state.counters["native_ns_per_call"] = nativeNs / calls;
+  if (work.units > 0) {
+    const double units = static_cast<double>(work.units);
+    state.counters[std::string("instr_per_") + unit] = static_cast<double>(instructions) / units;
+    state.counters[std::string("native_ns_per_") + unit] = nativeNs / units;
+  }
+}
+
+// ---- Workloads -------------------------------------------------------------
+
+using Words = std::vector<uint16_t>;
+
+Words Corners(int x1, int y1, int x2, int y2) {
+  return {static_cast<uint16_t>(x1), static_cast<uint16_t>(y1), static_cast<uint16_t>(x2),
+          static_cast<uint16_t>(y2)};
+}
+
+// The whole screen as the window, at factor 1 and origin (0, 0).
+std::vector<Step> ScreenWindow() {
+  return {{kSetClipWindow, Corners(0, 0, 319, 199), {}}};
+}
+
+int64_t LinePixels(int x1, int y1, int x2, int y2) {
+  return std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+}
+
+Workload FullScreen(int slot, bool xorMode) {
+  Workload w{ScreenWindow(), {{slot, Corners(0, 0, 319, 199), {}}}, {}, 320 * 200};
+  if (xorMode) w.setup.push_back({kSetXorMode, {}, {}});
+  return w;
+}
+
+Workload FillPaint(host::Host&) {
+  return FullScreen(kFillRect, false);
+}
+Workload FillXor(host::Host&) {
+  return FullScreen(kFillRect, true);
+}
+Workload Erase(host::Host&) {
+  return FullScreen(kEraseRect, false);
+}
+Workload Invert(host::Host&) {
+  return FullScreen(kInvertRect, false);
+}
+
+// 256 lines with both ends on the screen, the same every time.
+Workload RandomLines(int slot) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  std::mt19937 random(1);
+  std::uniform_int_distribution<int> x(0, 319), y(0, 199);
+  for (int i = 0; i < 256; ++i) {
+    const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
+    w.pass.push_back({slot, Corners(x1, y1, x2, y2), {}});
+    w.units += LinePixels(x1, y1, x2, y2);
+  }
+  return w;
+}
+
+Workload SolidLines(host::Host&) {
+  return RandomLines(kDrawLine);
+}
+// Pixels walked, of which half are drawn.
+Workload DashedLines(host::Host&) {
+  return RandomLines(kDrawDashedLine);
+}
+// Pixels of the centre line; three strokes are drawn.
+Workload BusLines(host::Host&) {
+  return RandomLines(kDrawBusLine);
+}
+
+Workload HorizontalLines(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int y = 0; y < 200; ++y) {
+    w.pass.push_back({kDrawLine, Corners(0, y, 319, y), {}});
+    w.units += 320;
+  }
+  return w;
+}
+
+Workload VerticalLines(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int x = 0; x < 320; ++x) {
+    w.pass.push_back({kDrawLine, Corners(x, 0, x, 199), {}});
+    w.units += 200;
+  }
+  return w;
+}
+
+Workload DiagonalLines(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int x = 0; x + 199 <= 319; ++x) {
+    w.pass.push_back({kDrawLine, Corners(x, 0, x + 199, 199), {}});
+    w.units += 200;
+  }
+  return w;
+}
+
+// Slopes between the axes and the diagonal: one step across for every
+// eight along.
+Workload ShallowLines(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int y = 0; y + 39 <= 199; ++y) {
+    w.pass.push_back({kDrawLine, Corners(0, y, 319, y + 39), {}});
+    w.units += 320;
+  }
+  return w;
+}
+
+Workload SteepLines(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int x = 0; x + 24 <= 319; ++x) {
+    w.pass.push_back({kDrawLine, Corners(x, 0, x + 24, 199), {}});
+    w.units += 200;
+  }
+  return w;
+}
+
+// 256 rectangles on the screen whose sides run from 1 to maxSide pixels.
+Workload RandomRects(int maxSide) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  std::mt19937 random(2);
+  std::uniform_int_distribution<int> side(1, maxSide);
+  for (int i = 0; i < 256; ++i) {
+    const int width = std::min(side(random), 320), height = std::min(side(random), 200);
+    const int x1 = std::uniform_int_distribution<int>(0, 320 - width)(random);
+    const int y1 = std::uniform_int_distribution<int>(0, 200 - height)(random);
+    w.pass.push_back({kFillRect, Corners(x1, y1, x1 + width - 1, y1 + height - 1), {}});
+    w.units += static_cast<int64_t>(width) * height;
+  }
+  return w;
+}
+
+Workload SmallRects(host::Host&) {
+  return RandomRects(16);
+}
+Workload LargeRects(host::Host&) {
+  return RandomRects(320);
+}
+
+Workload SetColours(host::Host&) {
+  Workload w;
+  for (int i = 0; i < 64; ++i) w.pass.push_back({kSetColour, {static_cast<uint16_t>(i % 16)}, {}});
+  return w;
+}
+
+// OpenDisplay on a closed display, then CloseDisplay unmeasured.
+template <int kFactor>
+Workload OpenDisplay(host::Host& h) {
+  const host::FarAddress segment = h.reserve(2);
+  const host::FarAddress status = h.reserve(1);
+  const Step open{kOpenDisplay,
+                  {segment.segment, segment.offset, kFactor, status.segment, status.offset},
+                  {{segment.linear(), 2}, {status.linear(), 1}}};
+  return {{{kCloseDisplay, {}, {}}}, {open}, {{kCloseDisplay, {}, {}}}, 0};
+}
+
+// Two factors in turn, so that every SetScale rebuilds the table; units
+// are the entries written.
+template <int kFirst, int kSecond>
+Workload ScaleRebuilds(host::Host&) {
+  const auto entries = [](int f) { return (f * 320 <= 32767 ? 320 : 32767 / f) * f; };
+  return {{},
+          {{kSetScale, {kFirst}, {}}, {kSetScale, {kSecond}, {}}},
+          {},
+          entries(kFirst) + entries(kSecond)};
+}
+
+uint16_t Word(int v) {
+  return static_cast<uint16_t>(v);
+}
+
+// 39 characters across the screen, 25 rows of them; units are characters.
+Workload BitmapText(host::Host& h) {
+  std::vector<uint8_t> text = {39};
+  for (int i = 0; i < 39; ++i) text.push_back(static_cast<uint8_t>('A' + i % 26));
+  const host::FarAddress at = h.place(text);
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int row = 0; row < 25; ++row) {
+    w.pass.push_back({kDrawTextAt, {at.segment, at.offset, 0, Word(7 + 8 * row)}, {}});
+    w.units += 39;
+  }
+  return w;
+}
+
+// The same text in strokes at size 2; units are characters.
+Workload StrokeText(host::Host& h) {
+  std::vector<uint8_t> text = {19};
+  for (int i = 0; i < 19; ++i) text.push_back(static_cast<uint8_t>('A' + i));
+  const host::FarAddress at = h.place(text);
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int row = 0; row < 10; ++row) {
+    w.pass.push_back({kDrawSizedTextAt, {at.segment, at.offset, 4, Word(16 + 18 * row), 2}, {}});
+    w.units += 19;
+  }
+  return w;
+}
+
+Workload Banner(host::Host&) {
+  return {{}, {{kShowBanner, {}, {}}}, {}, 0};
+}
+
+// Eight 64 x 64 images of stripes, each placed by a move from the last;
+// orientation 0 as stored, 3 turned.
+template <int kOrientation>
+Workload Bitmap(host::Host& h) {
+  std::vector<uint8_t> image(8 * 64);
+  for (size_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<uint8_t>(i % 3 == 0 ? 0xAA : 0x5F);
+  const host::FarAddress at = h.place(image);
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int i = 0; i < 8; ++i) {
+    const uint16_t dx = Word(i % 2 == 0 ? 33 : -31);
+    w.pass.push_back(
+        {kDrawBitmapRel, {at.segment, at.offset, 64, 8, dx, 10, 63, 63, kOrientation}, {}});
+    w.units += 64 * 64;
+  }
+  w.reset.push_back({kMoveTo, {0, 0}, {}});
+  return w;
+}
+
+// Dots 4 pixels apart over the whole screen; units are dots.
+Workload Grid(host::Host&) {
+  return {ScreenWindow(), {{kDrawGrid, {4}, {}}}, {}, 80 * 50};
+}
+
+// A circle of radius 80, outlined and filled.
+template <int kFill>
+Workload Circle(host::Host&) {
+  return {ScreenWindow(), {{kDrawEllipse, {160, 100, 80, 80, kFill}, {}}}, {}, 0};
+}
+
+// A stadium 200 wide and 60 high, filled: a wide line with round caps.
+Workload Stadium(host::Host&) {
+  return {ScreenWindow(), {{kDrawEllipse, {160, 100, 100, 30, 1}, {}}}, {}, 0};
+}
+
+// A quarter ring 20 wide at radius 60.
+Workload Arc(host::Host&) {
+  return {ScreenWindow(), {{kDrawArc, {160, 100, 160, 0, 260, 100, 60, 21}, {}}}, {}, 0};
+}
+
+// A sloping line 9 wide, filled with square ends.
+Workload WideLine(host::Host&) {
+  return {ScreenWindow(), {{kDrawWideLine, {20, 30, 300, 170, 9, 1}, {}}}, {}, 0};
+}
+
+// The arrow shown and hidden at an unaligned place, and the crosshair.
+template <int kStyle>
+Workload Cursor(host::Host&) {
+  return {{{kSetClipWindow, Corners(0, 0, 319, 199), {}}, {kSetCursorStyle, {kStyle, 10}, {}}},
+          {{kSetCursor, {1, 101, 50}, {}}, {kSetCursor, {0, 0, 0}, {}}},
+          {},
+          0};
+}
+
+// The whole screen saved and put back; units are pixels.
+Workload SaveRestore(host::Host&) {
+  return {{}, {{kSaveRect, Corners(0, 0, 319, 199), {}}, {kRestoreRect, {}, {}}}, {}, 320 * 200};
+}
+
+// The whole screen as a print band; units are pixels.
+Workload PrintBand(host::Host& h) {
+  const host::FarAddress band = h.reserve(6);
+  return {{},
+          {{kGetPrintBand, {0, 200, band.segment, band.offset}, {{band.linear(), 6}}}},
+          {},
+          320 * 200};
+}
+
+// ---- Benchmarks ------------------------------------------------------------
+
+// Target: at most 0.5 instructions per pixel in paint mode.
+void BM_Real_FillRectFullScreen(benchmark::State& state) {
+  Measure(state, state.range(0) == 0 ? FillPaint : FillXor);
+}
+BENCHMARK(BM_Real_FillRectFullScreen)->ArgName("xor")->Arg(0)->Arg(1);
+
+void BM_Real_EraseRectFullScreen(benchmark::State& state) {
+  Measure(state, Erase);
+}
+BENCHMARK(BM_Real_EraseRectFullScreen);
+
+void BM_Real_InvertRectFullScreen(benchmark::State& state) {
+  Measure(state, Invert);
+}
+BENCHMARK(BM_Real_InvertRectFullScreen);
+
+// Target for solid lines: at most 20 instructions per pixel.
+void BM_Real_RandomLines(benchmark::State& state) {
+  Measure(state, SolidLines);
+}
+BENCHMARK(BM_Real_RandomLines);
+
+void BM_Real_HorizontalLines(benchmark::State& state) {
+  Measure(state, HorizontalLines);
+}
+BENCHMARK(BM_Real_HorizontalLines);
+
+void BM_Real_VerticalLines(benchmark::State& state) {
+  Measure(state, VerticalLines);
+}
+BENCHMARK(BM_Real_VerticalLines);
+
+void BM_Real_DiagonalLines(benchmark::State& state) {
+  Measure(state, DiagonalLines);
+}
+BENCHMARK(BM_Real_DiagonalLines);
+
+void BM_Real_ShallowLines(benchmark::State& state) {
+  Measure(state, ShallowLines);
+}
+BENCHMARK(BM_Real_ShallowLines);
+
+void BM_Real_SteepLines(benchmark::State& state) {
+  Measure(state, SteepLines);
+}
+BENCHMARK(BM_Real_SteepLines);
+
+void BM_Real_RandomDashedLines(benchmark::State& state) {
+  Measure(state, DashedLines);
+}
+BENCHMARK(BM_Real_RandomDashedLines);
+
+void BM_Real_RandomBusLines(benchmark::State& state) {
+  Measure(state, BusLines);
+}
+BENCHMARK(BM_Real_RandomBusLines);
+
+void BM_Real_RandomRects(benchmark::State& state) {
+  Measure(state, state.range(0) == 16 ? SmallRects : LargeRects);
+}
+BENCHMARK(BM_Real_RandomRects)->ArgName("maxside")->Arg(16)->Arg(320);
+
+void BM_Real_SetColour(benchmark::State& state) {
+  Measure(state, SetColours);
+}
+BENCHMARK(BM_Real_SetColour);
+
+void BM_Real_OpenDisplay(benchmark::State& state) {
+  switch (state.range(0)) {
+    case 1:
+      return Measure(state, OpenDisplay<1>);
+    case 4:
+      return Measure(state, OpenDisplay<4>);
+    default:
+      return Measure(state, OpenDisplay<103>);
+  }
+}
+BENCHMARK(BM_Real_OpenDisplay)->ArgName("factor")->Arg(1)->Arg(4)->Arg(103);
+
+void BM_Real_SetScaleRebuild(benchmark::State& state) {
+  if (state.range(0) == 2) {
+    Measure(state, ScaleRebuilds<2, 3>, 3, "entry");
+  } else {
+    Measure(state, ScaleRebuilds<102, 103>, 103, "entry");
+  }
+}
+BENCHMARK(BM_Real_SetScaleRebuild)->Args({2, 3})->Args({102, 103});
+
+void BM_Real_DrawTextAt(benchmark::State& state) {
+  Measure(state, BitmapText, 1, "char");
+}
+BENCHMARK(BM_Real_DrawTextAt);
+
+void BM_Real_DrawSizedTextAt(benchmark::State& state) {
+  Measure(state, StrokeText, 1, "char");
+}
+BENCHMARK(BM_Real_DrawSizedTextAt);
+
+void BM_Real_ShowBanner(benchmark::State& state) {
+  Measure(state, Banner);
+}
+BENCHMARK(BM_Real_ShowBanner);
+
+void BM_Real_DrawBitmapRel(benchmark::State& state) {
+  Measure(state, state.range(0) == 0 ? Bitmap<0> : Bitmap<3>);
+}
+BENCHMARK(BM_Real_DrawBitmapRel)->ArgName("orientation")->Arg(0)->Arg(3);
+
+void BM_Real_DrawGrid(benchmark::State& state) {
+  Measure(state, Grid, 1, "dot");
+}
+BENCHMARK(BM_Real_DrawGrid);
+
+void BM_Real_DrawCircle(benchmark::State& state) {
+  Measure(state, state.range(0) == 0 ? Circle<0> : Circle<1>);
+}
+BENCHMARK(BM_Real_DrawCircle)->ArgName("fill")->Arg(0)->Arg(1);
+
+void BM_Real_DrawStadiumFilled(benchmark::State& state) {
+  Measure(state, Stadium);
+}
+BENCHMARK(BM_Real_DrawStadiumFilled);
+
+void BM_Real_DrawArc(benchmark::State& state) {
+  Measure(state, Arc);
+}
+BENCHMARK(BM_Real_DrawArc);
+
+void BM_Real_DrawWideLine(benchmark::State& state) {
+  Measure(state, WideLine);
+}
+BENCHMARK(BM_Real_DrawWideLine);
+
+void BM_Real_SetCursor(benchmark::State& state) {
+  Measure(state, state.range(0) == 0 ? Cursor<0> : Cursor<1>);
+}
+BENCHMARK(BM_Real_SetCursor)->ArgName("crosshair")->Arg(0)->Arg(1);
+
+void BM_Real_SaveRestoreRect(benchmark::State& state) {
+  Measure(state, SaveRestore);
+}
+BENCHMARK(BM_Real_SaveRestoreRect);
+
+void BM_Real_GetPrintBand(benchmark::State& state) {
+  Measure(state, PrintBand);
+}
+BENCHMARK(BM_Real_GetPrintBand);
+
+}  // namespace
