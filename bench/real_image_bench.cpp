@@ -56,10 +56,10 @@ constexpr int kGetPrintBand = 51;
 
 constexpr uint16_t kLoadQuietly = 0xA55A;
 
+// The build's driver file, unless $CGA_DRIVER_FILE names another.
 std::string DriverFilePath() {
   if (const char* path = std::getenv("CGA_DRIVER_FILE")) return path;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
-  return (program.parent_path().parent_path() / "cgadrv.exe").string();
+  return CGA_DRIVER_FILE;
 }
 
 struct Step {

@@ -6,6 +6,7 @@
 //   codeSegment(), dispatchTableOffset(), imageSize()
 //   beginFrameAccess()               establish the frame base once per call
 //   frameRead(off), frameWrite(off, v)  biased frame offsets 0x4000-0x7FFF
+//   frameOrByte, frameXorByte(off, bits)  one byte combined in place
 //   frameStoreRun, frameOrRun, frameXorRun(off, count, v)  runs of whole bytes
 //   farRead8/16(p, delta), farWrite8/16(p, delta, v)
 //   dosAllocate, dosFree, dosResize, dosPrint

@@ -13,9 +13,11 @@ namespace cga {
 
 template <WriteMode Mode>
 inline void CombineByte(uint16_t offset, uint8_t colourBits) {
-  const uint8_t old = platform::frameRead(offset);
-  platform::frameWrite(offset, Mode == WriteMode::Paint ? static_cast<uint8_t>(old | colourBits)
-                                                        : static_cast<uint8_t>(old ^ colourBits));
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrByte(offset, colourBits);
+  } else {
+    platform::frameXorByte(offset, colourBits);
+  }
 }
 
 // The same for count whole bytes from offset.

@@ -5,6 +5,7 @@
 #include "frame/driver_data.hpp"
 #include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/frame_pen.hpp"
 #include "raster/line_walk.hpp"
 #include "raster/raster_line.hpp"
 #include "raster/screen_bounds.hpp"
@@ -16,19 +17,25 @@ namespace {
 // Indexed by the pixel's position along the line modulo 4: two on, two off.
 constexpr std::array<uint8_t, 4> DashPattern = {0xFF, 0xFF, 0x00, 0x00};
 
+// The frame pen, with each pixel's mask narrowed by the pattern. A pixel
+// the pattern leaves out would combine a zero mask, which changes nothing,
+// so it is not written at all.
+template <WriteMode Mode>
+struct DashedPen : FramePen<Mode> {
+  unsigned dashPhase = 0;  // every line starts the pattern afresh
+  [[gnu::always_inline]] void plot() {
+    if (DashPattern[dashPhase] != 0) FramePen<Mode>::plot();
+    dashPhase = (dashPhase + 1) & 3;
+  }
+};
+
 template <WriteMode Mode>
 void DrawDashed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte) {
-  unsigned dashPhase = 0;  // every line starts the pattern afresh
-  const auto plot = [fillByte, &dashPhase](int x, int y) {
-    const uint8_t mask = static_cast<uint8_t>(PixelMasks[x & 3] & DashPattern[dashPhase]);
-    dashPhase = (dashPhase + 1) & 3;
-    CombineByte<Mode>(static_cast<uint16_t>(ScanLineTable[y] + (x >> 2)),
-                      static_cast<uint8_t>(mask & fillByte));
-  };
+  DashedPen<Mode> pen{{fillByte}};
   if (Distance(x1, x2) >= Distance(y1, y2)) {
-    WalkXMajor(x1, y1, x2, y2, plot);
+    WalkXMajor(x1, y1, x2, y2, pen);
   } else {
-    WalkYMajor(x1, y1, x2, y2, plot);
+    WalkYMajor(x1, y1, x2, y2, pen);
   }
 }
 

@@ -43,6 +43,15 @@ constexpr uint16_t StepDown(uint16_t offset) {
   return next;
 }
 
+// From a byte of row y to the byte in the same column of row y - 1: back
+// from the odd bank to the even row of the same pair, or from an even row
+// to the odd row above it.
+constexpr uint16_t StepUp(uint16_t offset) {
+  return offset >= kFrameBias + kOddBankOffset
+             ? static_cast<uint16_t>(offset - kOddBankOffset)
+             : static_cast<uint16_t>(offset + kOddBankOffset - kBytesPerRow);
+}
+
 // Index: position of a pixel within its byte, 0 = leftmost.
 inline constexpr std::array<uint8_t, 4> PixelMasks = {0xC0, 0x30, 0x0C, 0x03};
 inline constexpr std::array<uint8_t, 4> LeftMasks = {0xFF, 0x3F, 0x0F, 0x03};   // pixels i..3

@@ -1,7 +1,9 @@
 // The error-term walk along a sloping line: one step along the major axis
 // per pixel, a step along the minor axis when the error term is above 0.
 // At an exact midpoint (error term 0) the minor axis stays, so the pixels
-// depend only on the ends, not on their order.
+// depend only on the ends, not on their order. The walk moves a pen (see
+// frame_pen.hpp): moveTo(x, y) once, then plot() at each pixel and
+// right(), left(), down() or up() between them.
 #pragma once
 
 #include <utility>
@@ -12,10 +14,10 @@ inline int Distance(int a, int b) {
   return a < b ? b - a : a - b;
 }
 
-// Calls plot(x, y) for each pixel from (x1, y1) to (x2, y2), both included,
-// starting at the left end. Precondition: |x2 - x1| >= |y2 - y1|.
-template <class Plot>
-inline void WalkXMajor(int x1, int y1, int x2, int y2, Plot&& plot) {
+// Plots each pixel from (x1, y1) to (x2, y2), both included, starting at
+// the left end. Precondition: |x2 - x1| >= |y2 - y1|.
+template <class Pen>
+inline void WalkXMajor(int x1, int y1, int x2, int y2, Pen& pen) {
   const int dx = Distance(x1, x2);
   const int dy = Distance(y1, y2);
   const int straight = 2 * dy;
@@ -25,15 +27,18 @@ inline void WalkXMajor(int x1, int y1, int x2, int y2, Plot&& plot) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int ystep = y2 >= y1 ? 1 : -1;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    plot(x, y);
+  const bool down = y2 >= y1;
+  pen.moveTo(x1, y1);
+  for (int x = x1;; ++x) {
+    pen.plot();
     if (x >= x2) return;
-    ++x;
+    pen.right();
     if (err > 0) {
-      y += ystep;
+      if (down) {
+        pen.down();
+      } else {
+        pen.up();
+      }
       err += diagonal;
     } else {
       err += straight;
@@ -43,8 +48,8 @@ inline void WalkXMajor(int x1, int y1, int x2, int y2, Plot&& plot) {
 
 // The same with the axes exchanged, starting at the top end.
 // Precondition: |y2 - y1| >= |x2 - x1|.
-template <class Plot>
-inline void WalkYMajor(int x1, int y1, int x2, int y2, Plot&& plot) {
+template <class Pen>
+inline void WalkYMajor(int x1, int y1, int x2, int y2, Pen& pen) {
   const int dx = Distance(x1, x2);
   const int dy = Distance(y1, y2);
   const int straight = 2 * dx;
@@ -54,15 +59,18 @@ inline void WalkYMajor(int x1, int y1, int x2, int y2, Plot&& plot) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const int xstep = x2 >= x1 ? 1 : -1;
-  int x = x1;
-  int y = y1;
-  for (;;) {
-    plot(x, y);
+  const bool right = x2 >= x1;
+  pen.moveTo(x1, y1);
+  for (int y = y1;; ++y) {
+    pen.plot();
     if (y >= y2) return;
-    ++y;
+    pen.down();
     if (err > 0) {
-      x += xstep;
+      if (right) {
+        pen.right();
+      } else {
+        pen.left();
+      }
       err += diagonal;
     } else {
       err += straight;

@@ -8,10 +8,18 @@
 #include "frame/driver_data.hpp"
 #include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/frame_pen.hpp"
 #include "raster/line_walk.hpp"
 #include "raster/pixel.hpp"
 #include "raster/screen_bounds.hpp"
 #include "raster/span.hpp"
+
+// The driver file is built for size; its line drawer is built for speed,
+// which brings sloping lines from about 30 to under 20 instructions a pixel
+// for some 500 bytes of code.
+#if defined(CGA_PLATFORM_REAL)
+#pragma GCC optimize("O2")
+#endif
 
 namespace cga {
 
@@ -40,24 +48,15 @@ void VerticalRun(int16_t x, int16_t y1, int16_t y2, uint8_t fillByte) {
 // Pixels from (x, y) down and sideways by Step (+1 or -1) per row.
 template <WriteMode Mode, int Step>
 void DiagonalRun(int16_t x, int16_t y, int pixels, uint8_t fillByte) {
-  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-  uint16_t offset = p.offset;
-  uint8_t position = p.position;
+  FramePen<Mode> pen{fillByte};
+  pen.moveTo(x, y);
   for (; pixels > 0; --pixels) {
-    CombineByte<Mode>(offset, static_cast<uint8_t>(PixelMasks[position] & fillByte));
-    offset = StepDown(offset);
+    pen.plot();
+    pen.down();
     if constexpr (Step > 0) {
-      if (++position == kPixelsPerByte) {
-        position = 0;
-        ++offset;
-      }
+      pen.right();
     } else {
-      if (position == 0) {
-        position = kPixelsPerByte - 1;
-        --offset;
-      } else {
-        --position;
-      }
+      pen.left();
     }
   }
 }
@@ -88,14 +87,11 @@ void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte)
     }
     return;
   }
-  const auto plot = [fillByte](int x, int y) {
-    CombineByte<Mode>(static_cast<uint16_t>(ScanLineTable[y] + (x >> 2)),
-                      static_cast<uint8_t>(PixelMasks[x & 3] & fillByte));
-  };
+  FramePen<Mode> pen{fillByte};
   if (dx > dy) {
-    WalkXMajor(x1, y1, x2, y2, plot);
+    WalkXMajor(x1, y1, x2, y2, pen);
   } else {
-    WalkYMajor(x1, y1, x2, y2, plot);
+    WalkYMajor(x1, y1, x2, y2, pen);
   }
 }
 

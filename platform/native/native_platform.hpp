@@ -46,6 +46,14 @@ inline void frameWrite(uint16_t offset, uint8_t value) {
   native::g_frameBase[offset] = value;
 }
 
+// One frame byte combined with colour bits in place.
+inline void frameOrByte(uint16_t offset, uint8_t bits) {
+  frameWrite(offset, static_cast<uint8_t>(frameRead(offset) | bits));
+}
+inline void frameXorByte(uint16_t offset, uint8_t bits) {
+  frameWrite(offset, static_cast<uint8_t>(frameRead(offset) ^ bits));
+}
+
 // Runs of whole frame bytes, offset to offset + count - 1: one range check
 // for the run, then plain byte loops the compiler can widen.
 inline bool RunInFrame(uint16_t offset, uint16_t count) {

@@ -55,41 +55,61 @@ inline void beginFrameAccess() {}
 
 namespace real {
 
-[[gnu::always_inline]] inline uint32_t FrameRead32(uint32_t offset) {
-  uint32_t value;
-  asm volatile("movl %%gs:(%1), %0" : "=r"(value) : "r"(offset));
-  return value;
+// One instruction changes four frame bytes in place: a store, OR or XOR
+// with a memory operand.
+enum class RunChange { Store, Or, Xor };
+
+template <RunChange Change>
+[[gnu::always_inline]] inline void ChangeFour(uint32_t at, uint32_t pattern) {
+  if constexpr (Change == RunChange::Store) {
+    asm volatile("movl %1, %%gs:(%0)" : : "r"(at), "r"(pattern));
+  } else if constexpr (Change == RunChange::Or) {
+    asm volatile("orl %1, %%gs:(%0)" : : "r"(at), "r"(pattern) : "cc");
+  } else {
+    asm volatile("xorl %1, %%gs:(%0)" : : "r"(at), "r"(pattern) : "cc");
+  }
 }
 
-[[gnu::always_inline]] inline void FrameWrite32(uint32_t offset, uint32_t value) {
-  asm volatile("movl %1, %%gs:(%0)" : : "r"(offset), "r"(value));
+template <RunChange Change>
+[[gnu::always_inline]] inline void ChangeOne(uint32_t at, uint8_t bits) {
+  if constexpr (Change == RunChange::Store) {
+    asm volatile("movb %1, %%gs:(%0)" : : "r"(at), "q"(bits));
+  } else if constexpr (Change == RunChange::Or) {
+    asm volatile("orb %1, %%gs:(%0)" : : "r"(at), "q"(bits) : "cc");
+  } else {
+    asm volatile("xorb %1, %%gs:(%0)" : : "r"(at), "q"(bits) : "cc");
+  }
 }
 
 // A run of whole frame bytes, four at a time, then the bytes left over.
-template <class Change>
-[[gnu::always_inline]] inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits,
-                                             Change change) {
+template <RunChange Change>
+[[gnu::always_inline]] inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits) {
   const uint32_t pattern = bits * 0x01010101u;
   uint32_t at = offset;
   const uint32_t end = at + count;
-  for (; at + 4 <= end; at += 4) FrameWrite32(at, change(FrameRead32(at), pattern));
-  for (; at < end; ++at) {
-    frameWrite(static_cast<uint16_t>(at),
-               static_cast<uint8_t>(change(frameRead(static_cast<uint16_t>(at)), bits)));
-  }
+  for (; at + 4 <= end; at += 4) ChangeFour<Change>(at, pattern);
+  for (; at < end; ++at) ChangeOne<Change>(at, bits);
 }
 
 }  // namespace real
 
+// One frame byte combined with colour bits in place.
+[[gnu::always_inline]] inline void frameOrByte(uint16_t offset, uint8_t bits) {
+  real::ChangeOne<real::RunChange::Or>(offset, bits);
+}
+[[gnu::always_inline]] inline void frameXorByte(uint16_t offset, uint8_t bits) {
+  real::ChangeOne<real::RunChange::Xor>(offset, bits);
+}
+
 // Runs of whole frame bytes, offset to offset + count - 1.
 [[gnu::always_inline]] inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
-  real::ChangeRun(offset, count, value, [](uint32_t, uint32_t v) { return v; });
+  real::ChangeRun<real::RunChange::Store>(offset, count, value);
 }
 [[gnu::always_inline]] inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  real::ChangeRun(offset, count, bits, [](uint32_t b, uint32_t v) { return b | v; });
+  real::ChangeRun<real::RunChange::Or>(offset, count, bits);
 }
 [[gnu::always_inline]] inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  real::ChangeRun(offset, count, bits, [](uint32_t b, uint32_t v) { return b ^ v; });
+  real::ChangeRun<real::RunChange::Xor>(offset, count, bits);
 }
 
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
