@@ -18,23 +18,29 @@ namespace bench {
 
 constexpr size_t kFrameBytes = 16000;
 
+// Median nanoseconds of one run of `work(i)`, over 31 samples of 2,000 runs.
+template <class Work>
+double MedianNs(Work work) {
+  std::vector<double> samples;
+  for (int run = 0; run < 31; ++run) {
+    constexpr int kReps = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReps; ++i) {
+      work(i);
+      benchmark::ClobberMemory();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
 // Median nanoseconds of one memset of the visible frame.
 inline double MemsetFrameNs() {
   static const double ns = [] {
     std::vector<uint8_t> frame(kFrameBytes);
-    std::vector<double> samples;
-    for (int run = 0; run < 31; ++run) {
-      constexpr int kReps = 2000;
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kReps; ++i) {
-        std::memset(frame.data(), i & 0xFF, frame.size());
-        benchmark::ClobberMemory();
-      }
-      const auto end = std::chrono::steady_clock::now();
-      samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return MedianNs([&](int i) { std::memset(frame.data(), i & 0xFF, frame.size()); });
   }();
   return ns;
 }

@@ -24,20 +24,10 @@ using bench::kFrameBytes;
 double MemcpyFrameNs() {
   static const double ns = [] {
     std::vector<uint8_t> from(kFrameBytes, 0x5A), to(kFrameBytes);
-    std::vector<double> samples;
-    for (int run = 0; run < 31; ++run) {
-      constexpr int kReps = 2000;
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < kReps; ++i) {
-        from[static_cast<size_t>(i) % kFrameBytes] = static_cast<uint8_t>(i);
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::ClobberMemory();
-      }
-      const auto end = std::chrono::steady_clock::now();
-      samples.push_back(std::chrono::duration<double, std::nano>(end - start).count() / kReps);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return bench::MedianNs([&](int i) {
+      from[static_cast<size_t>(i) % kFrameBytes] = static_cast<uint8_t>(i);
+      std::memcpy(to.data(), from.data(), kFrameBytes);
+    });
   }();
   return ns;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "frame/far_ptr.hpp"
-#include "platform/platform_types.hpp"
+#include "platform/services.hpp"
 
 namespace cga {
 struct DriverData;
@@ -126,17 +126,6 @@ uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
 uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
 void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value);
 void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
-
-DosReply dosAllocate(uint16_t paragraphs);
-void dosFree(uint16_t segment);
-void dosResize(uint16_t segment, uint16_t paragraphs);
-void dosPrint(cga::FarPtr text);
-
-VideoMode biosGetVideoMode();
-void biosSetVideoMode(uint8_t mode);
-void biosSetPalette(uint8_t palette);
-void biosSelectPage(uint8_t page);
-void biosSetCursor(uint8_t page, uint8_t row, uint8_t column);
 
 void disableInterrupts();
 void enableInterrupts();

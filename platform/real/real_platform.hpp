@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "frame/far_ptr.hpp"
-#include "platform/platform_types.hpp"
+#include "platform/services.hpp"
 
 namespace cga {
 struct DriverData;
@@ -212,17 +212,6 @@ inline uint32_t FarOffset(cga::FarPtr p, uint16_t delta) {
                : "r"(p.segment), "r"(offset), "r"(value)
                : "memory");
 }
-
-DosReply dosAllocate(uint16_t paragraphs);
-void dosFree(uint16_t segment);
-void dosResize(uint16_t segment, uint16_t paragraphs);
-void dosPrint(cga::FarPtr text);
-
-VideoMode biosGetVideoMode();
-void biosSetVideoMode(uint8_t mode);
-void biosSetPalette(uint8_t palette);
-void biosSelectPage(uint8_t page);
-void biosSetCursor(uint8_t page, uint8_t row, uint8_t column);
 
 inline void disableInterrupts() {
   asm volatile("cli" : : : "memory");
