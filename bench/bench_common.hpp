@@ -16,6 +16,13 @@
 
 namespace bench {
 
+// Slot numbers by operation name, from the slot list.
+namespace slot {
+#define CGA_SLOT(number, name, words, result, args) constexpr int name = number;
+#include "frame/slot_list.def"
+#undef CGA_SLOT
+}  // namespace slot
+
 constexpr size_t kFrameBytes = 16000;
 
 // Median nanoseconds of one run of `work(i)`, over 31 samples of 2,000 runs.

@@ -13,15 +13,10 @@ namespace {
 using bench::AgainstMemset;
 using bench::Driver;
 
-constexpr int kSetClipWindow = 11;
-constexpr int kDrawArc = 17;
-constexpr int kDrawEllipse = 21;
-constexpr int kDrawWideLine = 41;
-
 struct ScreenDriver : Driver {
   ScreenDriver() {
     const std::array<uint16_t, 4> window = {0, 0, 319, 199};
-    h.callSlot(kSetClipWindow, window);
+    h.callSlot(bench::slot::SetClipWindow, window);
   }
 };
 
@@ -33,7 +28,7 @@ void BM_FilledCircle(benchmark::State& state) {
   const std::array<uint16_t, 5> circle = {160, 100, r, r, 1};
   const auto pixels = static_cast<int64_t>(3.14159 * (r + 0.5) * (r + 0.5));
   const AgainstMemset timer(state, pixels, 1);
-  for (auto _ : state) d.h.callSlot(kDrawEllipse, circle);
+  for (auto _ : state) d.h.callSlot(bench::slot::DrawEllipse, circle);
 }
 BENCHMARK(BM_FilledCircle)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Arg(20)->Arg(50);
 
@@ -46,7 +41,7 @@ void BM_Arc(benchmark::State& state) {
   const double outer = r + 8.5, inner = r - 0.5;
   const auto pixels = static_cast<int64_t>(3.14159 / 2 * (outer * outer - inner * inner));
   const AgainstMemset timer(state, pixels, 1);
-  for (auto _ : state) d.h.callSlot(kDrawArc, arc);
+  for (auto _ : state) d.h.callSlot(bench::slot::DrawArc, arc);
 }
 BENCHMARK(BM_Arc)->Arg(10)->Arg(40)->Arg(80);
 
@@ -60,7 +55,7 @@ void BM_WideLine(benchmark::State& state) {
   const std::array<uint16_t, 6> line = {60, 20, end[0], end[1], 15, flag};
   const double length = std::hypot(end[0] - 60.0, end[1] - 20.0);
   const AgainstMemset timer(state, static_cast<int64_t>(length * 15), 1);
-  for (auto _ : state) d.h.callSlot(kDrawWideLine, line);
+  for (auto _ : state) d.h.callSlot(bench::slot::DrawWideLine, line);
 }
 BENCHMARK(BM_WideLine)
     ->Args({0, 1})

@@ -14,23 +14,13 @@ namespace {
 using bench::AgainstMemset;
 using bench::Driver;
 
-constexpr int kSetScale = 10;
-constexpr int kSetClipWindow = 11;
-constexpr int kDrawBusLine = 19;
-constexpr int kDrawDashedLine = 23;
-constexpr int kDrawLine = 28;
-constexpr int kEraseRect = 43;
-constexpr int kFillRect = 44;
-constexpr int kInvertRect = 45;
-constexpr int kSetXorMode = 48;
-
 using Words = std::array<uint16_t, 4>;
 
 // The driver with the whole screen as the window at factor 1.
 struct ScreenDriver : Driver {
   explicit ScreenDriver(int largestFactor = 1) : Driver(largestFactor) {
     const Words window = {0, 0, 319, 199};
-    h.callSlot(kSetClipWindow, window);
+    h.callSlot(bench::slot::SetClipWindow, window);
   }
 };
 
@@ -72,10 +62,10 @@ LineSet RandomRects(int count, int maxSide) {
 // One rectangle over the whole screen. Arg: 0 paint, 1 XOR.
 void BM_FillRectFullScreen(benchmark::State& state) {
   ScreenDriver d;
-  if (state.range(0) == 1) d.h.callSlot(kSetXorMode, {});
+  if (state.range(0) == 1) d.h.callSlot(bench::slot::SetXorMode, {});
   const Words screen = {0, 0, 319, 199};
   const AgainstMemset timer(state, 320 * 200, 1);
-  for (auto _ : state) d.h.callSlot(kFillRect, screen);
+  for (auto _ : state) d.h.callSlot(bench::slot::FillRect, screen);
 }
 BENCHMARK(BM_FillRectFullScreen)->Arg(0)->Arg(1);
 
@@ -83,7 +73,7 @@ void BM_EraseRectFullScreen(benchmark::State& state) {
   ScreenDriver d;
   const Words screen = {0, 0, 319, 199};
   const AgainstMemset timer(state, 320 * 200, 1);
-  for (auto _ : state) d.h.callSlot(kEraseRect, screen);
+  for (auto _ : state) d.h.callSlot(bench::slot::EraseRect, screen);
 }
 BENCHMARK(BM_EraseRectFullScreen);
 
@@ -91,7 +81,7 @@ void BM_InvertRectFullScreen(benchmark::State& state) {
   ScreenDriver d;
   const Words screen = {0, 0, 319, 199};
   const AgainstMemset timer(state, 320 * 200, 1);
-  for (auto _ : state) d.h.callSlot(kInvertRect, screen);
+  for (auto _ : state) d.h.callSlot(bench::slot::InvertRect, screen);
 }
 BENCHMARK(BM_InvertRectFullScreen);
 
@@ -106,19 +96,19 @@ void DrawLineSet(benchmark::State& state, int slot) {
 }
 
 void BM_RandomLines(benchmark::State& state) {
-  DrawLineSet(state, kDrawLine);
+  DrawLineSet(state, bench::slot::DrawLine);
 }
 BENCHMARK(BM_RandomLines);
 
 // Pixels walked, of which half are drawn.
 void BM_RandomDashedLines(benchmark::State& state) {
-  DrawLineSet(state, kDrawDashedLine);
+  DrawLineSet(state, bench::slot::DrawDashedLine);
 }
 BENCHMARK(BM_RandomDashedLines);
 
 // Three strokes a line; pixels counted for the centre line.
 void BM_RandomBusLines(benchmark::State& state) {
-  DrawLineSet(state, kDrawBusLine);
+  DrawLineSet(state, bench::slot::DrawBusLine);
 }
 BENCHMARK(BM_RandomBusLines);
 
@@ -128,7 +118,7 @@ void BM_RandomRects(benchmark::State& state) {
   const LineSet set = RandomRects(256, static_cast<int>(state.range(0)));
   const AgainstMemset timer(state, set.pixels, static_cast<int64_t>(set.lines.size()));
   for (auto _ : state) {
-    for (const Words& rect : set.lines) d.h.callSlot(kFillRect, rect);
+    for (const Words& rect : set.lines) d.h.callSlot(bench::slot::FillRect, rect);
   }
 }
 BENCHMARK(BM_RandomRects)->Arg(16)->Arg(320);
@@ -142,8 +132,8 @@ void BM_SetScaleRebuild(benchmark::State& state) {
   const std::array<uint16_t, 1> factors[2] = {{first}, {second}};
   const AgainstMemset timer(state, 0, 2);
   for (auto _ : state) {
-    d.h.callSlot(kSetScale, factors[0]);
-    d.h.callSlot(kSetScale, factors[1]);
+    d.h.callSlot(bench::slot::SetScale, factors[0]);
+    d.h.callSlot(bench::slot::SetScale, factors[1]);
   }
 }
 BENCHMARK(BM_SetScaleRebuild)->Args({2, 3})->Args({102, 103});

@@ -22,37 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_common.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 
 namespace {
-
-constexpr int kOpenDisplay = 0;
-constexpr int kCloseDisplay = 1;
-constexpr int kShowBanner = 5;
-constexpr int kSetColour = 8;
-constexpr int kSetScale = 10;
-constexpr int kSetClipWindow = 11;
-constexpr int kSetCursor = 13;
-constexpr int kSetCursorStyle = 14;
-constexpr int kDrawArc = 17;
-constexpr int kDrawBusLine = 19;
-constexpr int kDrawEllipse = 21;
-constexpr int kDrawDashedLine = 23;
-constexpr int kDrawGrid = 25;
-constexpr int kDrawLine = 28;
-constexpr int kMoveTo = 30;
-constexpr int kDrawBitmapRel = 32;
-constexpr int kDrawTextAt = 37;
-constexpr int kDrawSizedTextAt = 39;
-constexpr int kDrawWideLine = 41;
-constexpr int kEraseRect = 43;
-constexpr int kFillRect = 44;
-constexpr int kInvertRect = 45;
-constexpr int kSetXorMode = 48;
-constexpr int kSaveRect = 49;
-constexpr int kRestoreRect = 50;
-constexpr int kGetPrintBand = 51;
 
 constexpr uint16_t kLoadQuietly = 0xA55A;
 
@@ -162,7 +136,7 @@ Words Corners(int x1, int y1, int x2, int y2) {
 
 // The whole screen as the window, at factor 1 and origin (0, 0).
 std::vector<Step> ScreenWindow() {
-  return {{kSetClipWindow, Corners(0, 0, 319, 199), {}}};
+  return {{bench::slot::SetClipWindow, Corners(0, 0, 319, 199), {}}};
 }
 
 int64_t LinePixels(int x1, int y1, int x2, int y2) {
@@ -171,21 +145,21 @@ int64_t LinePixels(int x1, int y1, int x2, int y2) {
 
 Workload FullScreen(int slot, bool xorMode) {
   Workload w{ScreenWindow(), {{slot, Corners(0, 0, 319, 199), {}}}, {}, 320 * 200};
-  if (xorMode) w.setup.push_back({kSetXorMode, {}, {}});
+  if (xorMode) w.setup.push_back({bench::slot::SetXorMode, {}, {}});
   return w;
 }
 
 Workload FillPaint(host::Host&) {
-  return FullScreen(kFillRect, false);
+  return FullScreen(bench::slot::FillRect, false);
 }
 Workload FillXor(host::Host&) {
-  return FullScreen(kFillRect, true);
+  return FullScreen(bench::slot::FillRect, true);
 }
 Workload Erase(host::Host&) {
-  return FullScreen(kEraseRect, false);
+  return FullScreen(bench::slot::EraseRect, false);
 }
 Workload Invert(host::Host&) {
-  return FullScreen(kInvertRect, false);
+  return FullScreen(bench::slot::InvertRect, false);
 }
 
 // 256 lines with both ends on the screen, the same every time.
@@ -202,21 +176,21 @@ Workload RandomLines(int slot) {
 }
 
 Workload SolidLines(host::Host&) {
-  return RandomLines(kDrawLine);
+  return RandomLines(bench::slot::DrawLine);
 }
 // Pixels walked, of which half are drawn.
 Workload DashedLines(host::Host&) {
-  return RandomLines(kDrawDashedLine);
+  return RandomLines(bench::slot::DrawDashedLine);
 }
 // Pixels of the centre line; three strokes are drawn.
 Workload BusLines(host::Host&) {
-  return RandomLines(kDrawBusLine);
+  return RandomLines(bench::slot::DrawBusLine);
 }
 
 Workload HorizontalLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int y = 0; y < 200; ++y) {
-    w.pass.push_back({kDrawLine, Corners(0, y, 319, y), {}});
+    w.pass.push_back({bench::slot::DrawLine, Corners(0, y, 319, y), {}});
     w.units += 320;
   }
   return w;
@@ -225,7 +199,7 @@ Workload HorizontalLines(host::Host&) {
 Workload VerticalLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int x = 0; x < 320; ++x) {
-    w.pass.push_back({kDrawLine, Corners(x, 0, x, 199), {}});
+    w.pass.push_back({bench::slot::DrawLine, Corners(x, 0, x, 199), {}});
     w.units += 200;
   }
   return w;
@@ -234,7 +208,7 @@ Workload VerticalLines(host::Host&) {
 Workload DiagonalLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int x = 0; x + 199 <= 319; ++x) {
-    w.pass.push_back({kDrawLine, Corners(x, 0, x + 199, 199), {}});
+    w.pass.push_back({bench::slot::DrawLine, Corners(x, 0, x + 199, 199), {}});
     w.units += 200;
   }
   return w;
@@ -245,7 +219,7 @@ Workload DiagonalLines(host::Host&) {
 Workload ShallowLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int y = 0; y + 39 <= 199; ++y) {
-    w.pass.push_back({kDrawLine, Corners(0, y, 319, y + 39), {}});
+    w.pass.push_back({bench::slot::DrawLine, Corners(0, y, 319, y + 39), {}});
     w.units += 320;
   }
   return w;
@@ -254,7 +228,7 @@ Workload ShallowLines(host::Host&) {
 Workload SteepLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int x = 0; x + 24 <= 319; ++x) {
-    w.pass.push_back({kDrawLine, Corners(x, 0, x + 24, 199), {}});
+    w.pass.push_back({bench::slot::DrawLine, Corners(x, 0, x + 24, 199), {}});
     w.units += 200;
   }
   return w;
@@ -269,7 +243,7 @@ Workload RandomRects(int maxSide) {
     const int width = std::min(side(random), 320), height = std::min(side(random), 200);
     const int x1 = std::uniform_int_distribution<int>(0, 320 - width)(random);
     const int y1 = std::uniform_int_distribution<int>(0, 200 - height)(random);
-    w.pass.push_back({kFillRect, Corners(x1, y1, x1 + width - 1, y1 + height - 1), {}});
+    w.pass.push_back({bench::slot::FillRect, Corners(x1, y1, x1 + width - 1, y1 + height - 1), {}});
     w.units += static_cast<int64_t>(width) * height;
   }
   return w;
@@ -284,7 +258,8 @@ Workload LargeRects(host::Host&) {
 
 Workload SetColours(host::Host&) {
   Workload w;
-  for (int i = 0; i < 64; ++i) w.pass.push_back({kSetColour, {static_cast<uint16_t>(i % 16)}, {}});
+  for (int i = 0; i < 64; ++i)
+    w.pass.push_back({bench::slot::SetColour, {static_cast<uint16_t>(i % 16)}, {}});
   return w;
 }
 
@@ -293,10 +268,10 @@ template <int kFactor>
 Workload OpenDisplay(host::Host& h) {
   const host::FarAddress segment = h.reserve(2);
   const host::FarAddress status = h.reserve(1);
-  const Step open{kOpenDisplay,
+  const Step open{bench::slot::OpenDisplay,
                   {segment.segment, segment.offset, kFactor, status.segment, status.offset},
                   {{segment.linear(), 2}, {status.linear(), 1}}};
-  return {{{kCloseDisplay, {}, {}}}, {open}, {{kCloseDisplay, {}, {}}}, 0};
+  return {{{bench::slot::CloseDisplay, {}, {}}}, {open}, {{bench::slot::CloseDisplay, {}, {}}}, 0};
 }
 
 // Two factors in turn, so that every SetScale rebuilds the table; units
@@ -305,7 +280,7 @@ template <int kFirst, int kSecond>
 Workload ScaleRebuilds(host::Host&) {
   const auto entries = [](int f) { return (f * 320 <= 32767 ? 320 : 32767 / f) * f; };
   return {{},
-          {{kSetScale, {kFirst}, {}}, {kSetScale, {kSecond}, {}}},
+          {{bench::slot::SetScale, {kFirst}, {}}, {bench::slot::SetScale, {kSecond}, {}}},
           {},
           entries(kFirst) + entries(kSecond)};
 }
@@ -321,7 +296,7 @@ Workload BitmapText(host::Host& h) {
   const host::FarAddress at = h.place(text);
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int row = 0; row < 25; ++row) {
-    w.pass.push_back({kDrawTextAt, {at.segment, at.offset, 0, Word(7 + 8 * row)}, {}});
+    w.pass.push_back({bench::slot::DrawTextAt, {at.segment, at.offset, 0, Word(7 + 8 * row)}, {}});
     w.units += 39;
   }
   return w;
@@ -334,14 +309,15 @@ Workload StrokeText(host::Host& h) {
   const host::FarAddress at = h.place(text);
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int row = 0; row < 10; ++row) {
-    w.pass.push_back({kDrawSizedTextAt, {at.segment, at.offset, 4, Word(16 + 18 * row), 2}, {}});
+    w.pass.push_back(
+        {bench::slot::DrawSizedTextAt, {at.segment, at.offset, 4, Word(16 + 18 * row), 2}, {}});
     w.units += 19;
   }
   return w;
 }
 
 Workload Banner(host::Host&) {
-  return {{}, {{kShowBanner, {}, {}}}, {}, 0};
+  return {{}, {{bench::slot::ShowBanner, {}, {}}}, {}, 0};
 }
 
 // Eight 64 x 64 images of stripes, each placed by a move from the last;
@@ -355,59 +331,66 @@ Workload Bitmap(host::Host& h) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int i = 0; i < 8; ++i) {
     const uint16_t dx = Word(i % 2 == 0 ? 33 : -31);
-    w.pass.push_back(
-        {kDrawBitmapRel, {at.segment, at.offset, 64, 8, dx, 10, 63, 63, kOrientation}, {}});
+    w.pass.push_back({bench::slot::DrawBitmapRel,
+                      {at.segment, at.offset, 64, 8, dx, 10, 63, 63, kOrientation},
+                      {}});
     w.units += 64 * 64;
   }
-  w.reset.push_back({kMoveTo, {0, 0}, {}});
+  w.reset.push_back({bench::slot::MoveTo, {0, 0}, {}});
   return w;
 }
 
 // Dots 4 pixels apart over the whole screen; units are dots.
 Workload Grid(host::Host&) {
-  return {ScreenWindow(), {{kDrawGrid, {4}, {}}}, {}, 80 * 50};
+  return {ScreenWindow(), {{bench::slot::DrawGrid, {4}, {}}}, {}, 80 * 50};
 }
 
 // A circle of radius 80, outlined and filled.
 template <int kFill>
 Workload Circle(host::Host&) {
-  return {ScreenWindow(), {{kDrawEllipse, {160, 100, 80, 80, kFill}, {}}}, {}, 0};
+  return {ScreenWindow(), {{bench::slot::DrawEllipse, {160, 100, 80, 80, kFill}, {}}}, {}, 0};
 }
 
 // A stadium 200 wide and 60 high, filled: a wide line with round caps.
 Workload Stadium(host::Host&) {
-  return {ScreenWindow(), {{kDrawEllipse, {160, 100, 100, 30, 1}, {}}}, {}, 0};
+  return {ScreenWindow(), {{bench::slot::DrawEllipse, {160, 100, 100, 30, 1}, {}}}, {}, 0};
 }
 
 // A quarter ring 20 wide at radius 60.
 Workload Arc(host::Host&) {
-  return {ScreenWindow(), {{kDrawArc, {160, 100, 160, 0, 260, 100, 60, 21}, {}}}, {}, 0};
+  return {
+      ScreenWindow(), {{bench::slot::DrawArc, {160, 100, 160, 0, 260, 100, 60, 21}, {}}}, {}, 0};
 }
 
 // A sloping line 9 wide, filled with square ends.
 Workload WideLine(host::Host&) {
-  return {ScreenWindow(), {{kDrawWideLine, {20, 30, 300, 170, 9, 1}, {}}}, {}, 0};
+  return {ScreenWindow(), {{bench::slot::DrawWideLine, {20, 30, 300, 170, 9, 1}, {}}}, {}, 0};
 }
 
 // The arrow shown and hidden at an unaligned place, and the crosshair.
 template <int kStyle>
 Workload Cursor(host::Host&) {
-  return {{{kSetClipWindow, Corners(0, 0, 319, 199), {}}, {kSetCursorStyle, {kStyle, 10}, {}}},
-          {{kSetCursor, {1, 101, 50}, {}}, {kSetCursor, {0, 0, 0}, {}}},
+  return {{{bench::slot::SetClipWindow, Corners(0, 0, 319, 199), {}},
+           {bench::slot::SetCursorStyle, {kStyle, 10}, {}}},
+          {{bench::slot::SetCursor, {1, 101, 50}, {}}, {bench::slot::SetCursor, {0, 0, 0}, {}}},
           {},
           0};
 }
 
 // The whole screen saved and put back; units are pixels.
 Workload SaveRestore(host::Host&) {
-  return {{}, {{kSaveRect, Corners(0, 0, 319, 199), {}}, {kRestoreRect, {}, {}}}, {}, 320 * 200};
+  return {
+      {},
+      {{bench::slot::SaveRect, Corners(0, 0, 319, 199), {}}, {bench::slot::RestoreRect, {}, {}}},
+      {},
+      320 * 200};
 }
 
 // The whole screen as a print band; units are pixels.
 Workload PrintBand(host::Host& h) {
   const host::FarAddress band = h.reserve(6);
   return {{},
-          {{kGetPrintBand, {0, 200, band.segment, band.offset}, {{band.linear(), 6}}}},
+          {{bench::slot::GetPrintBand, {0, 200, band.segment, band.offset}, {{band.linear(), 6}}}},
           {},
           320 * 200};
 }

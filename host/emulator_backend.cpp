@@ -17,8 +17,6 @@ namespace {
 
 constexpr uint8_t kCli = 0xFA;
 constexpr uint8_t kSti = 0xFB;
-constexpr uint8_t kVideoVector = 0x10;
-constexpr uint8_t kDosVector = 0x21;
 // Longest write the emulator reports in one piece, less one.
 constexpr uint32_t kWriteReach = 7;
 
@@ -126,7 +124,7 @@ void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   call.undoDeniedWrites();
   sim::Regs r = ReadRegs(uc);
-  if (vector != kVideoVector && vector != kDosVector) {
+  if (vector != sim::kVideoInterrupt && vector != sim::kDosInterrupt) {
     call.error = "interrupt " + Hex(vector, 2) + "h near " + Address(r.cs, r.ip);
     uc_emu_stop(uc);
     return;

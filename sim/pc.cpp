@@ -7,9 +7,6 @@ namespace sim {
 
 namespace {
 
-constexpr uint8_t kVideoVector = 0x10;
-constexpr uint8_t kDosVector = 0x21;
-
 constexpr uint8_t kSetMode = 0x00;
 constexpr uint8_t kSetCursor = 0x02;
 constexpr uint8_t kSelectPage = 0x05;
@@ -127,10 +124,10 @@ Pc::Pc() : dos_(memory_), bios_(memory_) {}
 void Pc::interrupt(uint8_t vector, Regs& regs) {
   ServiceCall call;
   call.in = regs;
-  if (vector == kVideoVector) {
+  if (vector == kVideoInterrupt) {
     call.kind = ServiceCall::Kind::Int10;
     serveVideo(bios_, regs);
-  } else if (vector == kDosVector) {
+  } else if (vector == kDosInterrupt) {
     call.kind = ServiceCall::Kind::Int21;
     serveDos(dos_, regs);
     // Blocks taken during a guarded call are the driver's until anyone frees them.

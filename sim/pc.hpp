@@ -13,6 +13,9 @@
 
 namespace sim {
 
+constexpr uint8_t kVideoInterrupt = 0x10;  // BIOS video services
+constexpr uint8_t kDosInterrupt = 0x21;    // DOS services
+
 // One request the driver made of its platform, in order.
 struct ServiceCall {
   enum class Kind : uint8_t { Int10, Int21, Cli, Sti };

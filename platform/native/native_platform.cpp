@@ -94,14 +94,14 @@ DosReply dosAllocate(uint16_t paragraphs) {
   sim::Regs r;
   r.ax = 0x4800;
   r.bx = paragraphs;
-  return Reply(Interrupt(0x21, r));
+  return Reply(Interrupt(sim::kDosInterrupt, r));
 }
 
 void dosFree(uint16_t segment) {
   sim::Regs r;
   r.ax = 0x4900;
   r.es = segment;
-  Interrupt(0x21, r);
+  Interrupt(sim::kDosInterrupt, r);
 }
 
 void dosResize(uint16_t segment, uint16_t paragraphs) {
@@ -109,7 +109,7 @@ void dosResize(uint16_t segment, uint16_t paragraphs) {
   r.ax = 0x4A00;
   r.es = segment;
   r.bx = paragraphs;
-  Interrupt(0x21, r);
+  Interrupt(sim::kDosInterrupt, r);
 }
 
 void dosPrint(cga::FarPtr text) {
@@ -117,33 +117,33 @@ void dosPrint(cga::FarPtr text) {
   r.ax = 0x0900;
   r.ds = text.segment;
   r.dx = text.offset;
-  Interrupt(0x21, r);
+  Interrupt(sim::kDosInterrupt, r);
 }
 
 VideoMode biosGetVideoMode() {
   sim::Regs r;
   r.ax = 0x0F00;
-  const sim::Regs out = Interrupt(0x10, r);
+  const sim::Regs out = Interrupt(sim::kVideoInterrupt, r);
   return {out.al(), out.bh()};
 }
 
 void biosSetVideoMode(uint8_t mode) {
   sim::Regs r;
   r.ax = mode;
-  Interrupt(0x10, r);
+  Interrupt(sim::kVideoInterrupt, r);
 }
 
 void biosSetPalette(uint8_t palette) {
   sim::Regs r;
   r.ax = 0x0B00;
   r.bx = 0x0100 | palette;  // BH = 1: select the colour set
-  Interrupt(0x10, r);
+  Interrupt(sim::kVideoInterrupt, r);
 }
 
 void biosSelectPage(uint8_t page) {
   sim::Regs r;
   r.ax = 0x0500 | page;
-  Interrupt(0x10, r);
+  Interrupt(sim::kVideoInterrupt, r);
 }
 
 void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
@@ -151,7 +151,7 @@ void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
   r.ax = 0x0200;
   r.bx = static_cast<uint16_t>(page << 8);
   r.dx = static_cast<uint16_t>(row << 8 | column);
-  Interrupt(0x10, r);
+  Interrupt(sim::kVideoInterrupt, r);
 }
 
 void disableInterrupts() {
