@@ -7,13 +7,33 @@ namespace sim {
 
 namespace {
 constexpr std::align_val_t kPageAlignment{4096};
+
+// Tests and the fuzzer make and drop simulated PCs by the thousand: the
+// storage of the last one dropped on this thread is kept for the next, which
+// spares mapping a fresh megabyte each time.
+struct SpareStorage {
+  uint8_t* bytes = nullptr;
+  ~SpareStorage() { ::operator delete[](bytes, kPageAlignment); }
+};
+thread_local SpareStorage spare;
+
+uint8_t* TakeStorage() {
+  uint8_t* bytes = spare.bytes;
+  spare.bytes = nullptr;
+  return bytes != nullptr ? bytes
+                          : static_cast<uint8_t*>(::operator new[](kMemorySize, kPageAlignment));
+}
 }  // namespace
 
 void Memory::AlignedFree::operator()(uint8_t* p) const {
-  ::operator delete[](p, kPageAlignment);
+  if (spare.bytes == nullptr) {
+    spare.bytes = p;
+  } else {
+    ::operator delete[](p, kPageAlignment);
+  }
 }
 
-Memory::Memory() : bytes_(static_cast<uint8_t*>(::operator new[](kMemorySize, kPageAlignment))) {
+Memory::Memory() : bytes_(TakeStorage()) {
   std::memset(bytes_.get(), 0, kMemorySize);
 }
 

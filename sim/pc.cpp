@@ -107,6 +107,7 @@ void WriteGuard::beginCall(std::string operation, std::vector<AddressRange> reco
   operation_ = std::move(operation);
   records_ = std::move(records);
   inCall_ = true;
+  ++callSerial_;
 }
 
 void WriteGuard::endCall() {
@@ -122,6 +123,7 @@ void WriteGuard::recordFault(uint32_t address) {
 Pc::Pc() : dos_(memory_), bios_(memory_) {}
 
 void Pc::interrupt(uint8_t vector, Regs& regs) {
+  areasSerial_ = 0;  // DOS may have moved a block's end
   ServiceCall call;
   call.in = regs;
   if (vector == kVideoInterrupt) {
@@ -159,11 +161,11 @@ bool Pc::driverMayWrite(uint32_t address) const {
   if (kFrameBuffer.contains(address)) {
     return true;
   }
-  if (driverImage_ != 0 && inBlock(driverImage_, address)) {
-    return true;
+  if (areasSerial_ != guard_.callSerial()) {
+    readDriverAreas();
   }
-  const auto inDriverBlock = [&](uint16_t segment) { return inBlock(segment, address); };
-  if (std::ranges::any_of(driverBlocks_, inDriverBlock)) {
+  const auto inRange = [&](const AddressRange& range) { return range.contains(address); };
+  if (std::ranges::any_of(driverAreas_, inRange)) {
     return true;
   }
   const auto inRecord = [&](const AddressRange& record) { return record.contains(address); };
@@ -178,16 +180,28 @@ void Pc::driverWrite8(uint32_t address, uint8_t value) {
   }
 }
 
-// The block's extent comes from its control block as it stands now, so a
-// resize is followed; a block without a sound control block holds nothing.
-bool Pc::inBlock(uint16_t segment, uint32_t address) const {
-  const uint16_t mcb = static_cast<uint16_t>(segment - 1);
-  const uint8_t signature = memory_.read8(mcb, 0);
-  if (signature != 'M' && signature != 'Z') {
-    return false;
+// A block's extent comes from its control block as it stands at the start
+// of the call and after each DOS request, so a resize is followed; a block
+// without a sound control block holds nothing. Reading the blocks once, not
+// at every write, keeps guarded drawing fast.
+void Pc::readDriverAreas() const {
+  driverAreas_.clear();
+  const auto add = [&](uint16_t segment) {
+    const uint16_t mcb = static_cast<uint16_t>(segment - 1);
+    const uint8_t signature = memory_.read8(mcb, 0);
+    if (signature != 'M' && signature != 'Z') {
+      return;
+    }
+    const uint32_t paragraphs = memory_.read16(mcb, 3);
+    driverAreas_.push_back({linear(segment, 0), paragraphs << 4});
+  };
+  if (driverImage_ != 0) {
+    add(driverImage_);
   }
-  const uint32_t paragraphs = memory_.read16(mcb, 3);
-  return AddressRange{linear(segment, 0), paragraphs << 4}.contains(address);
+  for (uint16_t segment : driverBlocks_) {
+    add(segment);
+  }
+  areasSerial_ = guard_.callSerial();
 }
 
 }  // namespace sim

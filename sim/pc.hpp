@@ -52,6 +52,8 @@ class WriteGuard {
   bool inCall() const { return inCall_; }
   const std::string& operation() const { return operation_; }
   const std::vector<AddressRange>& records() const { return records_; }
+  // Counts the calls begun, so that what is read for one call is known stale in the next.
+  uint64_t callSerial() const { return callSerial_; }
 
   void recordFault(uint32_t address);
   const std::vector<GuardFault>& faults() const { return faults_; }
@@ -60,6 +62,7 @@ class WriteGuard {
  private:
   bool enabled_ = true;
   bool inCall_ = false;
+  uint64_t callSerial_ = 0;
   std::string operation_;
   std::vector<AddressRange> records_;
   std::vector<GuardFault> faults_;
@@ -94,7 +97,10 @@ class Pc {
   void clearLog() { log_.clear(); }
 
   // The segment of the DOS block that holds the loaded driver image; 0 = none.
-  void setDriverImage(uint16_t segment) { driverImage_ = segment; }
+  void setDriverImage(uint16_t segment) {
+    driverImage_ = segment;
+    areasSerial_ = 0;
+  }
   uint16_t driverImage() const { return driverImage_; }
   // Blocks the driver allocated and still holds (their segments).
   const std::vector<uint16_t>& driverBlocks() const { return driverBlocks_; }
@@ -107,7 +113,7 @@ class Pc {
   void driverWrite8(uint32_t address, uint8_t value);
 
  private:
-  bool inBlock(uint16_t segment, uint32_t address) const;
+  void readDriverAreas() const;
 
   Memory memory_;
   Dos dos_;
@@ -117,6 +123,10 @@ class Pc {
   std::vector<ServiceCall> log_;
   uint16_t driverImage_ = 0;
   std::vector<uint16_t> driverBlocks_;
+  // The extents of the image and the driver's blocks, read for call
+  // areasSerial_ of the guard (0: to be read again).
+  mutable std::vector<AddressRange> driverAreas_;
+  mutable uint64_t areasSerial_ = 0;
 };
 
 }  // namespace sim
