@@ -92,6 +92,8 @@ sim::Regs ReadRegs(uc_engine* uc) {
 }
 
 // What one far call needs in the emulator's callbacks.
+constexpr uint32_t kWrapBytes = 0x10000;
+
 struct CallState {
   sim::Pc* pc = nullptr;
   std::string error;  // set by a callback that stopped the run
@@ -113,8 +115,9 @@ struct CallState {
 void OnWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   for (int i = 0; i < size; ++i) {
-    const uint32_t a = static_cast<uint32_t>(address) + static_cast<uint32_t>(i);
-    if (a >= sim::kMemorySize || call.pc->driverMayWrite(a)) continue;
+    const uint32_t a =
+        (static_cast<uint32_t>(address) + static_cast<uint32_t>(i)) & sim::kAddressMask;
+    if (call.pc->driverMayWrite(a)) continue;
     call.pc->guard().recordFault(a);
     call.undo.push_back({a, call.pc->memory().data()[a]});
   }
@@ -226,6 +229,11 @@ class UnicornBackend final : public EmulatorBackend {
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "cannot open an engine");
     Check(uc_mem_map_ptr(uc_, 0, sim::kMemorySize, UC_PROT_ALL, memory),
           "cannot map the simulated memory");
+    // An 8086 has 20 address lines: FFFF:0010 and above wrap to address 0.
+    // The emulator computes 21-bit addresses, so the 64 KiB past 1 MiB
+    // show the first 64 KiB again.
+    Check(uc_mem_map_ptr(uc_, sim::kMemorySize, kWrapBytes, UC_PROT_ALL, memory),
+          "cannot map the wrap past 1 MiB");
     uc_hook hook;
     Check(
         uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), &call_, 1, 0),
@@ -258,7 +266,7 @@ class UnicornBackend final : public EmulatorBackend {
       if (begin > from) addWriteHook(from, begin - 1);
       from = std::max(from, end);
     }
-    addWriteHook(from, sim::kMemorySize - 1);
+    addWriteHook(from, sim::kMemorySize + kWrapBytes - 1);
 
     for (uint32_t offset : flagSites_) {
       uc_hook h;
