@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev libbenchmark-dev libpng-dev
-          libunicorn-dev dosbox)
+          libunicorn-dev dosbox clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test, including the 16-bit compile of the driver core.
+# and runs every test, including the 16-bit compile of the driver core,
+# then fuzzes the dispatch table for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset check >/dev/null
 cmake --build --preset check -j "$(nproc)"
 ctest --preset check -j "$(nproc)"
+scripts/fuzz.sh 60

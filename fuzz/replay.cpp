@@ -1,0 +1,112 @@
+// Plays fuzzer inputs again, outside the fuzzer: on the native driver, or
+// with --driver FILE on that driver file in the emulator, counting the
+// instructions of every call. Prints each finding and the costliest call.
+//
+//   fuzz_replay [--driver FILE] [--print] PATH...
+//
+// A PATH may be a file or a folder of inputs. Exits 1 on any finding.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/call_sequence.hpp"
+#include "host/emulator_backend.hpp"
+#include "host/host_error.hpp"
+
+namespace {
+
+std::vector<uint8_t> ReadInput(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::filesystem::path> Inputs(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> files;
+  for (const std::string& p : paths) {
+    if (std::filesystem::is_directory(p)) {
+      for (const auto& entry : std::filesystem::directory_iterator(p)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+      }
+    } else {
+      files.emplace_back(p);
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: fuzz_replay [--driver FILE] [--print] PATH...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string driverFile;
+  bool print = false;
+  std::vector<std::string> paths;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--driver") == 0 && i + 1 < argc) {
+      driverFile = argv[++i];
+    } else if (std::strcmp(argv[i], "--print") == 0) {
+      print = true;
+    } else if (argv[i][0] == '-') {
+      return Usage();
+    } else {
+      paths.emplace_back(argv[i]);
+    }
+  }
+  if (paths.empty()) return Usage();
+
+  try {
+    std::unique_ptr<host::Backend> backend;
+    host::EmulatorBackend* emulator = nullptr;
+    if (driverFile.empty()) {
+      backend = host::makeNativeBackend();
+    } else {
+      auto e = host::makeEmulatorBackendFromFile(driverFile, {fuzz::kInstructionBound + 1, true});
+      emulator = e.get();
+      backend = std::move(e);
+    }
+    uint64_t most = 0;
+    std::string costliest;
+    size_t findings = 0;
+    const std::vector<std::filesystem::path> files = Inputs(paths);
+    for (const std::filesystem::path& file : files) {
+      const std::vector<uint8_t> bytes = ReadInput(file);
+      const fuzz::Case c = fuzz::Decode(bytes);
+      if (print) std::printf("%s\n%s", file.c_str(), fuzz::Describe(c).c_str());
+      auto check = [&](const fuzz::Call& call) -> std::optional<std::string> {
+        if (emulator == nullptr) return std::nullopt;
+        const uint64_t n = emulator->lastCallInstructions();
+        if (n > most) {
+          most = n;
+          costliest = file.filename().string() + ": " + fuzz::Describe(call);
+        }
+        return fuzz::CheckWork(n);
+      };
+      if (std::optional<fuzz::Finding> f = fuzz::Run(c, *backend, check)) {
+        ++findings;
+        std::printf("%s: finding at call %zu: %s\n%s", file.c_str(), f->call, f->what.c_str(),
+                    fuzz::Describe(c).c_str());
+      }
+    }
+    std::printf("%zu inputs, %zu findings\n", files.size(), findings);
+    if (emulator != nullptr) {
+      std::printf("costliest call: %llu instructions (%s)\n", static_cast<unsigned long long>(most),
+                  costliest.c_str());
+    }
+    return findings == 0 ? 0 : 1;
+  } catch (const host::HostError& e) {
+    std::fprintf(stderr, "fuzz_replay: %s\n", e.what());
+    return 2;
+  }
+}

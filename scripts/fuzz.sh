@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the dispatch-table fuzzer (clang's libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs it for SECONDS (default 60) with JOBS
+# processes (default 1), starting from the regression cases in fuzz/cases
+# and the seed inputs in fuzz/seeds. A finding fails the run and leaves its
+# input in build/fuzz/findings/, to replay with fuzz_replay and to keep in
+# fuzz/cases once the driver is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+jobs="${2:-1}"
+scripts/deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+corpus=build/fuzz/corpus
+findings=build/fuzz/findings
+mkdir -p "$corpus" "$findings"
+options=(-max_total_time="$seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$findings/")
+if [ "$jobs" -gt 1 ]; then
+  options+=(-jobs="$jobs" -workers="$jobs")
+fi
+build/fuzz/fuzz/dispatch_fuzzer "${options[@]}" "$corpus" fuzz/cases fuzz/seeds
+if [ -n "$(ls -A "$findings")" ]; then
+  echo "fuzz: findings in $findings" >&2
+  exit 1
+fi

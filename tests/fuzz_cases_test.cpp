@@ -1,0 +1,89 @@
+// Every input the fuzzer has found wanting, kept in fuzz/cases, played
+// again on the driver under test: none may write where it may not, break
+// the calling convention or, on the driver file, run more instructions than
+// its work allows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/call_sequence.hpp"
+#include "fuzz/script_case.hpp"
+#include "host/emulator_backend.hpp"
+#include "tests/driver_fixture.hpp"
+
+namespace cgatest {
+namespace {
+
+std::vector<std::filesystem::path> FilesIn(const char* folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(CGA_SOURCE_DIR) / folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != "README")
+      files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FuzzCases, ReplayWithoutFinding) {
+  std::unique_ptr<host::Backend> backend;
+  host::EmulatorBackend* emulator = nullptr;
+  if (UsingEmulator()) {
+    auto e =
+        host::makeEmulatorBackendFromFile(CGA_DRIVER_FILE, {fuzz::kInstructionBound + 1, true});
+    emulator = e.get();
+    backend = std::move(e);
+  } else {
+    backend = host::makeNativeBackend();
+  }
+  auto check = [&](const fuzz::Call&) -> std::optional<std::string> {
+    return emulator != nullptr ? fuzz::CheckWork(emulator->lastCallInstructions()) : std::nullopt;
+  };
+  // The fuzzer's findings as it left them, and scripts of the costliest
+  // calls written by hand.
+  std::vector<std::pair<std::filesystem::path, fuzz::Case>> cases;
+  for (const std::filesystem::path& file : FilesIn("fuzz/cases")) {
+    const std::string bytes = ReadFile(file);
+    cases.emplace_back(file, fuzz::Decode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                    bytes.size())));
+  }
+  for (const std::filesystem::path& file : FilesIn("fuzz/work")) {
+    cases.emplace_back(file, fuzz::ScriptCase(ReadFile(file)));
+  }
+  ASSERT_FALSE(cases.empty());
+  for (const auto& [file, c] : cases) {
+    const std::optional<fuzz::Finding> f = fuzz::Run(c, *backend, check);
+    EXPECT_FALSE(f.has_value()) << file.filename() << ": call " << f->call << ": " << f->what
+                                << "\n"
+                                << fuzz::Describe(c);
+  }
+}
+
+// Every input decodes to a case that encodes back to an input of the same
+// case, so cases written by hand reach the fuzzer and its replay unchanged.
+TEST(FuzzCases, EncodingGivesTheSameCaseBack) {
+  uint64_t state = 20261221;
+  for (int n = 0; n < 2000; ++n) {
+    std::vector<uint8_t> input(static_cast<size_t>(n % 300));
+    for (uint8_t& b : input) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      b = static_cast<uint8_t>(state >> 56);
+    }
+    const fuzz::Case c = fuzz::Decode(input);
+    EXPECT_EQ(fuzz::Decode(fuzz::Encode(c)), c) << n;
+  }
+}
+
+}  // namespace
+}  // namespace cgatest
