@@ -13,15 +13,23 @@ scripts/deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
-corpus=build/fuzz/corpus
-findings=build/fuzz/findings
+root="$PWD"
+corpus="$root/build/fuzz/corpus"
+findings="$root/build/fuzz/findings"
 mkdir -p "$corpus" "$findings"
 options=(-max_total_time="$seconds" -timeout=20 -print_final_stats=1 -artifact_prefix="$findings/")
 if [ "$jobs" -gt 1 ]; then
   options+=(-jobs="$jobs" -workers="$jobs")
 fi
-build/fuzz/fuzz/dispatch_fuzzer "${options[@]}" "$corpus" fuzz/cases fuzz/seeds
-if [ -n "$(ls -A "$findings")" ]; then
-  echo "fuzz: findings in $findings" >&2
+log="$root/build/fuzz/fuzz.log"
+echo "fuzz: running for ${seconds} s with ${jobs} job(s); progress in $log"
+status=0
+# Several jobs write their logs (fuzz-N.log) into the current folder.
+(cd build/fuzz && fuzz/dispatch_fuzzer "${options[@]}" "$corpus" "$root/fuzz/cases" "$root/fuzz/seeds") \
+  >"$log" 2>&1 || status=$?
+if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
+  tail -n 80 "$log" >&2
+  echo "fuzz: a finding; its input is in $findings" >&2
   exit 1
 fi
+grep -E "^(#[0-9]+[[:space:]]+DONE|Done|stat::)" "$log" || tail -n 5 "$log"
