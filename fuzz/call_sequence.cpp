@@ -234,6 +234,10 @@ std::optional<std::string> CheckWork(uint64_t instructions) {
          std::to_string(kInstructionBound);
 }
 
+std::unique_ptr<host::EmulatorBackend> MakeCountingEmulator(const std::string& driverFile) {
+  return host::makeEmulatorBackendFromFile(driverFile, {kInstructionBound + 1, true});
+}
+
 std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallCheck& check) {
   host::Host h(backend, {c.freeKb, true});
   try {

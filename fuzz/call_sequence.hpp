@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "host/backend.hpp"
+#include "host/emulator_backend.hpp"
 
 namespace fuzz {
 
@@ -70,6 +72,10 @@ constexpr uint64_t kInstructionBound = 100 * (64'000 + 32'768 + 65'536);
 
 // A failure description when a call ran more instructions than the bound.
 std::optional<std::string> CheckWork(uint64_t instructions);
+
+// The driver file in the emulator, counting every call's instructions, with
+// a budget just above the bound so that a runaway call still ends.
+std::unique_ptr<host::EmulatorBackend> MakeCountingEmulator(const std::string& driverFile);
 
 // After each call: a failure description, or nothing when the call passes.
 using CallCheck = std::function<std::optional<std::string>(const Call&)>;

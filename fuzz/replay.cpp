@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "fuzz/call_sequence.hpp"
-#include "host/emulator_backend.hpp"
 #include "host/host_error.hpp"
 
 namespace {
@@ -72,7 +71,7 @@ int main(int argc, char** argv) {
     if (driverFile.empty()) {
       backend = host::makeNativeBackend();
     } else {
-      auto e = host::makeEmulatorBackendFromFile(driverFile, {fuzz::kInstructionBound + 1, true});
+      auto e = fuzz::MakeCountingEmulator(driverFile);
       emulator = e.get();
       backend = std::move(e);
     }

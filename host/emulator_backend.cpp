@@ -91,9 +91,11 @@ sim::Regs ReadRegs(uc_engine* uc) {
   return r;
 }
 
-// What one far call needs in the emulator's callbacks.
+// The addresses past 1 MiB that an 8086 wraps round to 0 (FFFF:FFFF is
+// 10FFEFh).
 constexpr uint32_t kWrapBytes = 0x10000;
 
+// What one far call needs in the emulator's callbacks.
 struct CallState {
   sim::Pc* pc = nullptr;
   std::string error;  // set by a callback that stopped the run

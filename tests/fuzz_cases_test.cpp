@@ -14,7 +14,6 @@
 
 #include "fuzz/call_sequence.hpp"
 #include "fuzz/script_case.hpp"
-#include "host/emulator_backend.hpp"
 #include "tests/driver_fixture.hpp"
 
 namespace cgatest {
@@ -40,8 +39,7 @@ TEST(FuzzCases, ReplayWithoutFinding) {
   std::unique_ptr<host::Backend> backend;
   host::EmulatorBackend* emulator = nullptr;
   if (UsingEmulator()) {
-    auto e =
-        host::makeEmulatorBackendFromFile(CGA_DRIVER_FILE, {fuzz::kInstructionBound + 1, true});
+    auto e = fuzz::MakeCountingEmulator(CGA_DRIVER_FILE);
     emulator = e.get();
     backend = std::move(e);
   } else {
