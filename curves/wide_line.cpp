@@ -178,8 +178,7 @@ void DrawBody(Body body, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const C
 }  // namespace
 
 // Lines in a direction that needs SpanTable draw nothing filled while no
-// SaveBuffer is held. At zoom factors other than 1 diagonals take the
-// SpanTable body too, so that each screen row is written once. Outside the
+// SaveBuffer is held; diagonals never need it. Outside the
 // supported domain (a negative width, a sloping segment longer than 16384
 // units along either axis, a corner beyond the signed 16-bit range) nothing
 // is drawn.
@@ -198,7 +197,7 @@ void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t wid
     int32_t a, b;
     if (Magnitude(dx) == Magnitude(dy)) {
       a = b = (width * 7071 + 5000) / 10000 / 2;
-      body = MappingFactor(g) == 1 ? Body::Diagonal : Body::Spans;
+      body = Body::Diagonal;
     } else {
       const uint16_t length = LineLength(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
       a = HalfOffset(width, Magnitude(dy), length);

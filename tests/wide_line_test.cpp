@@ -220,15 +220,15 @@ TEST_F(WideLines, WithoutSaveBufferOnlyGeneralFilledBodiesAreLeftOut) {
 class ZoomedWideLines : public CurveTest {
  protected:
   void SetUp() override {
-    OpenForDrawing(2);
+    OpenForDrawing(3);
     Window(0, 0, 639, 399);
     Origin(5, 7);
     Scale(2);
   }
 };
 
-TEST_F(ZoomedWideLines, GeneralAndDiagonalBodiesFollowTheMapping) {
-  for (auto [x2, y2] : {std::pair{300, 250}, {300, 300}, {150, 350}}) {
+TEST_F(ZoomedWideLines, GeneralBodyFollowsTheMapping) {
+  for (auto [x2, y2] : {std::pair{300, 250}, {150, 350}}) {
     const std::vector<Call> line = {{"DrawWideLine", {100, 100, x2, y2, 21, 1}}};
     const Frame paint = Drawn(line);
     EXPECT_EQ(Drawn({{"SetXorMode", {}}, line[0], {"SetPaintMode", {}}}), paint);
@@ -236,6 +236,67 @@ TEST_F(ZoomedWideLines, GeneralAndDiagonalBodiesFollowTheMapping) {
     Op("DrawLine", {100, 100, x2, y2});  // the centre line adds nothing
     EXPECT_EQ(F(), paint) << x2 << "," << y2;
   }
+}
+
+// A filled exact diagonal is the family of 45-degree lines around its
+// centre line at every zoom factor, in both write modes: at factors above 1
+// neighbouring world diagonals land on the same screen pixels, and XOR
+// cancels them there just as the lines drawn one by one do.
+TEST_F(ZoomedWideLines, DiagonalsAreTheirParallelLinesAtEveryFactor) {
+  struct Case {
+    std::vector<int32_t> wideLine;
+    std::vector<Call> lines;
+  };
+  const std::vector<Case> cases = {
+      // Width 5: v = 2, n = (2, -2).
+      {{10, 10, 20, 20, 5, 1},
+       {{"DrawLine", {8, 11, 19, 22}},
+        {"DrawLine", {8, 12, 18, 22}},
+        {"DrawLine", {11, 8, 22, 19}},
+        {"DrawLine", {12, 8, 22, 18}},
+        {"DrawLine", {9, 10, 20, 21}},
+        {"DrawLine", {9, 11, 19, 21}},
+        {"DrawLine", {10, 9, 21, 20}},
+        {"DrawLine", {11, 9, 21, 19}},
+        {"DrawLine", {10, 10, 20, 20}}}},
+      // Width 3: v = 1, n = (1, -1); the first and third lines reach one
+      // unit past each end.
+      {{11, 10, 21, 20, 3, 1},
+       {{"DrawLine", {10, 10, 21, 21}},
+        {"DrawLine", {10, 11, 20, 21}},
+        {"DrawLine", {11, 9, 22, 20}},
+        {"DrawLine", {12, 9, 22, 19}},
+        {"DrawLine", {11, 10, 21, 20}}}},
+  };
+  Origin(0, 0);
+  for (int factor : {1, 2, 3}) {
+    Scale(factor);
+    Window(0, 0, 320 * factor - 1, 200 * factor - 1);
+    for (const char* mode : {"SetPaintMode", "SetXorMode"}) {
+      Op(mode);
+      for (const Case& c : cases) {
+        const Frame drawn = Drawn({{"DrawWideLine", c.wideLine}});
+        EXPECT_EQ(drawn, Drawn(c.lines))
+            << "factor " << factor << ", " << mode << ", width " << c.wideLine[4];
+        EXPECT_FALSE(LitPixels(drawn).empty());
+      }
+    }
+  }
+}
+
+// A diagonal writes nothing into SaveBuffer: a rectangle saved before it
+// (in device pixels) comes back whole.
+TEST_F(ZoomedWideLines, DiagonalsLeaveTheSavedRectangle) {
+  Origin(0, 0);
+  Op("FillRect", {380, 190, 600, 220});
+  Op("SaveRect", {200, 100, 279, 103});
+  const Frame saved = F();
+  Op("DrawWideLine", {11, 10, 21, 20, 3, 1});
+  Op("DrawWideLine", {400, 300, 300, 200, 31, 2});
+  Op("EraseRect", {0, 0, 639, 399});
+  Op("RestoreRect");
+  EXPECT_EQ(Picture(F(), 200, 100, 80, 4), Picture(saved, 200, 100, 80, 4));
+  EXPECT_FALSE(Lit().empty());
 }
 
 TEST_F(WideLines, ArgumentsOutsideTheDomainStayInTheTableAndTheFrame) {
