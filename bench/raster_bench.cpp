@@ -68,7 +68,7 @@ void BM_PlotPixelFullScreen(benchmark::State& state) {
   const AgainstMemset timer(state);
   for (auto _ : state) {
     for (int16_t y = 0; y < 200; ++y) {
-      for (int16_t x = 0; x < 320; ++x) cga::PlotPixelNoSetup(x, y);
+      for (int16_t x = 0; x < 320; ++x) cga::PlotPixel(x, y);
     }
     benchmark::ClobberMemory();
   }

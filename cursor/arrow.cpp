@@ -36,7 +36,6 @@ void DrawArrow(uint8_t rows, int16_t x, int16_t y) {
   const bool aligned = p.position == 0;
   save.bytesPerRow = aligned ? 2 : 3;
   if (!aligned) ShiftMasks(save, static_cast<uint8_t>(2 * p.position));
-  platform::beginFrameAccess();
   uint16_t offset = p.offset;
   uint8_t* saved = save.saved.data();
   for (int r = 0; r < rows; ++r) {
@@ -55,7 +54,6 @@ void DrawArrow(uint8_t rows, int16_t x, int16_t y) {
 
 void RestoreArrow() {
   const CursorSave& save = Data().cursorSave;
-  platform::beginFrameAccess();
   uint16_t offset = save.framePosition;
   const uint8_t* saved = save.saved.data();
   for (int r = 0; r < save.rows; ++r) {

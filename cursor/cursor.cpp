@@ -3,6 +3,7 @@
 #include "cursor/arrow.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/mapping.hpp"
 
 namespace cga {
 
@@ -17,12 +18,6 @@ void DrawCrosshair(int16_t x, int16_t y, int16_t h) {
   if (h == 0) return;
   InvertRect(x, static_cast<int16_t>(y - h), x, static_cast<int16_t>(y + h));
   InvertRect(static_cast<int16_t>(x - h), y, static_cast<int16_t>(x + h), y);
-}
-
-// The device offset of a world offset u >= 0 from the window's low edge:
-// the quotient ScaleTable holds for it.
-int32_t DeviceOffset(const GraphicsState& g, int16_t u) {
-  return g.zoom == 1 || g.heldFactor < 2 ? u : u / g.heldFactor;
 }
 
 // The arrow stands wherever it fits the screen whole across and with at

@@ -7,6 +7,7 @@
 #include "curves/span_table.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/word_math.hpp"
 
 namespace cga {
 
@@ -22,10 +23,6 @@ struct Sector {
   int16_t side;  // +1 right half, -1 left half
   SpanTable table;
 };
-
-int32_t Magnitude(int32_t v) {
-  return v < 0 ? -v : v;
-}
 
 void RecordRelative(const Sector& s, int32_t x, int32_t y) {
   RecordPoint(s.table, static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));

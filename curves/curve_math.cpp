@@ -1,5 +1,7 @@
 #include "curves/curve_math.hpp"
 
+#include "state/word_math.hpp"
+
 namespace cga {
 
 namespace {
@@ -7,8 +9,8 @@ namespace {
 constexpr int kRootPasses = 14;
 constexpr int kLengthPasses = 8;
 
-uint32_t Magnitude(int32_t v) {
-  return static_cast<uint32_t>(v < 0 ? -v : v);
+uint32_t UnsignedMagnitude(int32_t v) {
+  return static_cast<uint32_t>(Magnitude(v));
 }
 
 }  // namespace
@@ -27,7 +29,7 @@ uint16_t IntegerRoot(uint32_t n) {
 }
 
 int16_t ScaleComponent(int16_t v, int16_t rho, uint16_t len) {
-  const uint32_t t = 2 * Magnitude(v) * static_cast<uint32_t>(rho) / len;
+  const uint32_t t = 2 * UnsignedMagnitude(v) * static_cast<uint32_t>(rho) / len;
   const auto m = static_cast<int16_t>((t + 1) / 2);
   return v < 0 ? static_cast<int16_t>(-m) : m;
 }
@@ -35,8 +37,8 @@ int16_t ScaleComponent(int16_t v, int16_t rho, uint16_t len) {
 // Newton's iteration from the longer component, with rounded quotients;
 // where it alternates between two neighbours it stops on the last pass.
 uint16_t LineLength(int16_t dx, int16_t dy) {
-  const uint32_t a = Magnitude(dx);
-  const uint32_t b = Magnitude(dy);
+  const uint32_t a = UnsignedMagnitude(dx);
+  const uint32_t b = UnsignedMagnitude(dy);
   const uint32_t n = a * a + b * b;
   uint32_t g = a > b ? a : b;
   for (int pass = 0; pass < kLengthPasses; ++pass) {

@@ -2,10 +2,10 @@
 // with eight-way symmetry, and stadiums, two half circles joined by straight
 // sides. Outlines are plotted point by point, filled circles drawn as
 // spans, filled stadiums handed to the wide line with rounded caps.
-#include "curves/span_table.hpp"
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/mapping.hpp"
 #include "state/world_point.hpp"
 
 namespace cga {
@@ -70,7 +70,6 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   g.currentY = cy;
   WorldWindow w;
   if (!DrawableWindow(g, w)) return;
-  platform::beginFrameAccess();
   const int32_t shiftX = form == Form::Wide ? half : 0;
   const int32_t shiftY = form == Form::Tall ? half : 0;
   const auto plotEightWay = [&](int32_t x, int32_t y) {
@@ -144,10 +143,10 @@ void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t fill) {
     const int32_t width = 2 * static_cast<int32_t>(m) + 1;
     if (form == Form::Wide) {
       DrawOddWideLine(static_cast<int16_t>(cx - half), cy, static_cast<int16_t>(cx + half), cy,
-                      width, 2);
+                      width, kRoundCaps);
     } else {
       DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, static_cast<int16_t>(cy + half),
-                      width, 2);
+                      width, kRoundCaps);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/raster_line.hpp"
+#include "state/word_math.hpp"
 
 namespace cga {
 
@@ -13,10 +14,6 @@ constexpr uint16_t kEntryBytes = 4;
 struct Span {
   int16_t lo, hi;
 };
-
-int16_t Saturate(int32_t v) {
-  return static_cast<int16_t>(v > 32767 ? 32767 : v < -32768 ? -32768 : v);
-}
 
 uint16_t RowQuotient(const SpanTable& t, int16_t y) {
   const auto offset = static_cast<uint16_t>(y - t.windowTop);
@@ -36,11 +33,6 @@ int16_t EntryRow(const SpanTable& t, uint16_t i) {
 
 }  // namespace
 
-int16_t MappingFactor(const GraphicsState& g) {
-  if (g.zoom == 1 || g.heldFactor < 1) return 1;
-  return g.heldFactor;
-}
-
 SpanTable SpanTableRows() {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
@@ -53,8 +45,8 @@ SpanTable SpanTableRows() {
 
 void ResetSpanTable(const SpanTable& t) {
   const GraphicsState& g = Data().graphics;
-  const auto lo = static_cast<uint16_t>(Saturate(g.xmax + 2));
-  const auto hi = static_cast<uint16_t>(Saturate(g.xmin - 2));
+  const auto lo = static_cast<uint16_t>(SaturateWord(g.xmax + 2));
+  const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
   for (uint16_t i = 0; i < t.count; ++i) {
     const auto at = static_cast<uint16_t>(i * kEntryBytes);
     platform::farWrite16(t.entries, at, lo);

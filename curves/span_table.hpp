@@ -27,9 +27,6 @@ struct SpanTable {
   uint16_t count;          // entries; 0 when nothing can be drawn
 };
 
-// World units per device pixel in the mapping the drawing goes through.
-int16_t MappingFactor(const GraphicsState& g);
-
 // The rows the table covers for the current state. The count is 0 when no
 // window row maps onto the screen; the entries' segment is 0 while no
 // SaveBuffer is held, and then nothing may be written.

@@ -11,14 +11,22 @@
 #include "curves/span_table.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/word_math.hpp"
 
 namespace cga {
 
 namespace {
 
-constexpr uint8_t kOutline = 0;
-constexpr uint8_t kRoundCaps = 2;
 constexpr int32_t kLongestSegment = 16384;
+
+// Half the square root of 2 in ten-thousandths: a diagonal line's half
+// offset along each axis is its width times this, rounded, then halved.
+constexpr int32_t kHalfRootTwo = 7071;
+constexpr int32_t kHalfRootTwoScale = 10000;
+
+int32_t DiagonalHalfOffset(int32_t width) {
+  return (width * kHalfRootTwo + kHalfRootTwoScale / 2) / kHalfRootTwoScale / 2;
+}
 
 struct Corner {
   int16_t x, y;
@@ -32,18 +40,6 @@ using Corners = std::array<Corner, 4>;
 constexpr uint8_t kOutlineSides[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
 
 enum class Body : uint8_t { Rectangle, Diagonal, Spans };
-
-int16_t Plus(int32_t a, int32_t b) {
-  return static_cast<int16_t>(a + b);
-}
-
-int32_t Magnitude(int32_t v) {
-  return v < 0 ? -v : v;
-}
-
-int16_t Sign(int16_t v) {
-  return static_cast<int16_t>((v > 0) - (v < 0));
-}
 
 // Records the straight edge from p to q with integer error terms: one point
 // per column of an x-major edge, one per row otherwise, both ends included.
@@ -110,13 +106,21 @@ void ScanEdge(const SpanTable& t, Corner p, Corner q) {
 
 // DrawLine from (x1 + a, y1 + b) to (x2 + c, y2 + d).
 void DrawMovedLine(const Corner (&ends)[2], int32_t a, int32_t b, int32_t c, int32_t d) {
-  DrawLine(Plus(ends[0].x, a), Plus(ends[0].y, b), Plus(ends[1].x, c), Plus(ends[1].y, d));
+  DrawLine(WrapSum(ends[0].x, a), WrapSum(ends[0].y, b), WrapSum(ends[1].x, c),
+           WrapSum(ends[1].y, d));
 }
 
 // The 4v + 1 adjacent diagonals around the centre line, each one DrawLine,
-// the centre line last. Pairs of lines wholly outside the window are left
-// out, since their calls would only move the current position, which the
-// caller sets afterwards; so very wide lines stay quick.
+// the centre line last. The half offset n = (s, t) has |s| = |t| and
+// points across the line, so the centre line moved by (s, t) lies two
+// diagonals away from it. The diagonal between is reached by moving one
+// end a unit along y (stepY, towards the centre) and the other a unit
+// along x (stepX), which also makes that line reach one unit past each
+// end. Each pass draws, on both sides, the moved line and the one inside
+// it, then brings (s, t) one unit nearer the centre. Pairs of lines wholly
+// outside the window are left out, since their calls would only move the
+// current position, which the caller sets afterwards; so very wide lines
+// stay quick.
 void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, const WorldWindow& w) {
   const Corner ends[2] = {{x1, y1}, {x2, y2}};
   const int32_t stepX = -Sign(n.x), stepY = -Sign(n.y);
@@ -196,7 +200,7 @@ void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t wid
   } else if (dy != 0) {
     int32_t a, b;
     if (Magnitude(dx) == Magnitude(dy)) {
-      a = b = (width * 7071 + 5000) / 10000 / 2;
+      a = b = DiagonalHalfOffset(width);
       body = Body::Diagonal;
     } else {
       const uint16_t length = LineLength(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
@@ -210,7 +214,7 @@ void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t wid
   }
   const int32_t corner[8] = {x1 + nx, y1 + ny, x1 - nx, y1 - ny,
                              x2 + nx, y2 + ny, x2 - nx, y2 - ny};
-  for (int32_t v : corner) drawn = drawn && v >= -32768 && v <= 32767;
+  for (int32_t v : corner) drawn = drawn && FitsWord(v);
   Corners c;
   for (std::size_t i = 0; i < c.size(); ++i) {
     c[i] = {static_cast<int16_t>(corner[2 * i]), static_cast<int16_t>(corner[2 * i + 1])};

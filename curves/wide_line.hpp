@@ -6,6 +6,11 @@
 
 namespace cga {
 
+// The low byte of the flag argument: the outline, or the filled body with
+// rounded caps; any other value fills with square ends.
+constexpr uint8_t kOutline = 0;
+constexpr uint8_t kRoundCaps = 2;
+
 // DrawWideLine with the width already made odd; the half width
 // width / 2 must fit a signed word.
 void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t width, uint8_t flag);

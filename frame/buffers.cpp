@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint16_t kImpossibleRequest = 0xFF00;  // paragraphs; no real-mode DOS has them
 constexpr uint32_t kMaxTableEntries = 32768;     // one segment of words
-constexpr uint16_t kDosNoMemory = 8;
+constexpr uint16_t kEntriesPerParagraph = 8;     // 16 bytes of 2-byte entries
 
 uint32_t TableEntries(uint16_t largestFactor) {
   const uint32_t n = static_cast<uint32_t>(largestFactor) * Data().device.xExtent;
@@ -19,15 +19,18 @@ uint32_t TableEntries(uint16_t largestFactor) {
 }
 
 // Allocates ScaleTable for the largest factor and fills it with the
-// identity mapping.
+// identity mapping. The block has entries / 8 + 1 paragraphs: rounded up,
+// and one more when the entries fill whole paragraphs. Every entry of the
+// block is filled, up to one segment's worth.
 bool AllocScaleTable(uint16_t largestFactor) {
-  const uint16_t paragraphs = static_cast<uint16_t>(TableEntries(largestFactor) / 8 + 1);
+  const uint16_t paragraphs =
+      static_cast<uint16_t>(TableEntries(largestFactor) / kEntriesPerParagraph + 1);
   const BlockResult block = AllocTopBlock(paragraphs);
   if (!block.ok) return false;
   GraphicsState& g = Data().graphics;
   g.tableSegment = block.value;
   g.tableEntries = static_cast<uint16_t>(TableEntries(largestFactor));  // SetScale's limit
-  const uint32_t blockEntries = static_cast<uint32_t>(paragraphs) * 8;
+  const uint32_t blockEntries = static_cast<uint32_t>(paragraphs) * kEntriesPerParagraph;
   const uint32_t entries = blockEntries < kMaxTableEntries ? blockEntries : kMaxTableEntries;
   const FarPtr table{0, block.value};
   for (uint32_t i = 0; i < entries; ++i) {
@@ -43,12 +46,15 @@ BlockResult AllocTopBlock(uint16_t paragraphs) {
   const platform::DosReply probe = platform::dosAllocate(kImpossibleRequest);
   if (probe.ok) {
     platform::dosFree(probe.ax);
-    return {false, kDosNoMemory};
+    return {false, kStatusNoMemory};
   }
-  if (probe.ax != kDosNoMemory) return {false, probe.ax};  // BX means nothing then
+  if (probe.ax != kStatusNoMemory) return {false, probe.ax};  // BX means nothing then
+  // The largest free area has L paragraphs after its header. A filler of
+  // L - (n + 2) leaves above itself one header and n + 1 free paragraphs:
+  // DOS gives the block the lower n and makes the last one the header of
+  // an empty free block, so the block ends one paragraph below the top of
+  // the area. When L < n + 2 the size wraps to a request DOS refuses.
   const uint16_t largest = probe.bx;
-  // A filler leaves exactly one header and the block free above it; when
-  // the largest block is too small the size wraps and DOS refuses it.
   const uint16_t fillerSize = static_cast<uint16_t>(largest - (paragraphs + 2));
   const platform::DosReply filler = platform::dosAllocate(fillerSize);
   if (!filler.ok) return {false, filler.ax};

@@ -12,8 +12,6 @@ struct BlockResult {
   uint16_t value;  // the segment, or the DOS error code
 };
 
-constexpr uint16_t kSaveBufferParagraphs = 1024;  // 16,384 bytes
-
 // A block of n paragraphs placed at the top of the largest free area.
 BlockResult AllocTopBlock(uint16_t paragraphs);
 

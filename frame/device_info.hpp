@@ -15,14 +15,18 @@ struct DeviceInfo {
   uint16_t xExtent;        // device columns; sizes and builds ScaleTable
   uint16_t colourCount;    // handed to hosts that ask at load
   FarPtr saveBuffer;       // offset 0; segment 0 while no SaveBuffer is held
-  FarPtr saveBufferUpper;  // offset 0x2000; same segment as saveBuffer
+  FarPtr saveBufferUpper;  // offset kSaveBufferHalfBytes; same segment as saveBuffer
   char name[20];           // NUL-terminated
 };
 
-constexpr uint16_t kSaveBufferUpperOffset = 0x2000;
+// SaveBuffer: one DOS block of 16,384 bytes in two 8 KB halves.
+constexpr uint16_t kSaveBufferParagraphs = 1024;
+constexpr uint16_t kSaveBufferHalfBytes = 0x2000;  // also the upper half's offset
+constexpr uint32_t kSaveBufferBytes = 2 * kSaveBufferHalfBytes;
+static_assert(kSaveBufferBytes == 16 * kSaveBufferParagraphs);
 
 constexpr DeviceInfo kDeviceInfo = {
-    319, 199, 320, 4, {0, 0}, {kSaveBufferUpperOffset, 0}, "CGA 320x200 4 color",
+    319, 199, 320, 4, {0, 0}, {kSaveBufferHalfBytes, 0}, "CGA 320x200 4 color",
 };
 
 }  // namespace cga

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/dispatch.hpp"
+
 namespace host {
 
 enum class ArgKind : char {
@@ -45,7 +47,7 @@ struct SlotInfo {
   int inputCount() const;
 };
 
-constexpr int kSlotCount = 52;
+constexpr int kSlotCount = cga::kSlotCount;
 
 const std::vector<SlotInfo>& slots();             // kSlotCount entries, in slot order
 const SlotInfo* findSlot(std::string_view name);  // nullptr when unknown

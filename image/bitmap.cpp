@@ -11,7 +11,6 @@ namespace cga {
 namespace {
 
 constexpr uint16_t kLargestRowBytes = 255;
-constexpr int32_t kOrientedImageBytes = 0x2000;  // one half of SaveBuffer
 
 // Device pixels for a positive world amount, rounded up; 0 otherwise.
 int32_t ClipPixels(int32_t amount, int32_t factor) {
@@ -39,8 +38,8 @@ void DrawBitmapRel(FarPtr image, uint16_t rows, uint16_t bytesPerRow, int16_t dx
   const int32_t b = bytesPerRow;
   WorldWindow w;
   if (h <= 0 || b == 0 || b > kLargestRowBytes || !DrawableWindow(g, w)) return;
-  if (orientation != 0 && h * b > kOrientedImageBytes) return;
-  const int32_t f = g.zoom == 1 ? 1 : g.heldFactor;
+  if (orientation != 0 && h * b > kSaveBufferHalfBytes) return;  // a turned image's room
+  const int32_t f = MappingFactor(g);
   const int32_t wide = 8 * b * f;
   const int32_t tall = h * f;
   if (x > w.xmax || y > w.ymax || x + wide < w.xmin || y + tall < w.ymin) return;
@@ -48,9 +47,8 @@ void DrawBitmapRel(FarPtr image, uint16_t rows, uint16_t bytesPerRow, int16_t dx
   const int32_t bottom = ClipPixels(y + tall - 1 - w.ymax, f);
   const int32_t left = ClipPixels(w.xmin - x, f);
   const int32_t right = ClipPixels(x + wide - 1 - w.xmax, f);
-  // Division truncates toward zero, also for a corner left of the window.
-  const int32_t x0 = g.originX + (x - g.xmin) / f;
-  const int32_t y0 = g.originY + (y - g.ymin) / f;
+  const int32_t x0 = g.originX + DeviceOffset(g, x - g.xmin);
+  const int32_t y0 = g.originY + DeviceOffset(g, y - g.ymin);
   const int32_t drawnRows = h - top - bottom;
   if (drawnRows <= 0) return;
   const int32_t dropLeft = (left + 7) / 8;

@@ -46,12 +46,9 @@ void BlitRows(FarPtr source, uint16_t rows, uint16_t bytesPerRow, uint16_t offse
 void BlitMonoRows(FarPtr first, uint16_t rows, uint16_t bytesPerRow, int16_t x, int16_t y) {
   const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
   const RasterState& r = Data().raster;
-  platform::beginFrameAccess();
-  if (r.writeMode == WriteMode::Paint) {
-    BlitRows<WriteMode::Paint>(first, rows, bytesPerRow, p.offset, p.position, r.fillByte);
-  } else {
-    BlitRows<WriteMode::Xor>(first, rows, bytesPerRow, p.offset, p.position, r.fillByte);
-  }
+  WithWriteMode(r.writeMode, [&](auto m) {
+    BlitRows<decltype(m)::value>(first, rows, bytesPerRow, p.offset, p.position, r.fillByte);
+  });
 }
 
 }  // namespace cga

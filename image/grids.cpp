@@ -4,6 +4,7 @@
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/pixel.hpp"
+#include "state/mapping.hpp"
 #include "state/world_point.hpp"
 
 namespace cga {
@@ -31,12 +32,11 @@ IndexRange OnScreen(int32_t start, int32_t step, int32_t count, int32_t limit) {
 // grid of any size ends quickly. With step 0 every dot is the first one:
 // plotted once in paint mode, and in XOR mode once when nx * ny is odd.
 void PlotDots(int32_t x, int32_t y, uint32_t nx, uint32_t ny, int32_t step) {
-  platform::beginFrameAccess();
   const DriverData& d = Data();
   if (step == 0) {
     if (d.raster.writeMode == WriteMode::Paint || (nx & ny & 1) != 0) {
       if (x >= 0 && y >= 0 && x <= d.device.maxX && y <= d.device.maxY) {
-        PlotPixelNoSetup(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        PlotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y));
       }
     }
     return;
@@ -45,19 +45,21 @@ void PlotDots(int32_t x, int32_t y, uint32_t nx, uint32_t ny, int32_t step) {
   const IndexRange rows = OnScreen(y, step, static_cast<int32_t>(ny), d.device.maxY);
   for (int32_t j = rows.first; j <= rows.last; ++j) {
     for (int32_t i = columns.first; i <= columns.last; ++i) {
-      PlotPixelNoSetup(static_cast<int16_t>(x + i * step), static_cast<int16_t>(y + j * step));
+      PlotPixel(static_cast<int16_t>(x + i * step), static_cast<int16_t>(y + j * step));
     }
   }
 }
 
 // The grid whose first dot stands for world (xmin + ax, ymin + ay). A
-// spacing of 0 draws nothing.
+// spacing of 0 draws nothing, and so does a window that cannot be drawn
+// (the dots of a window mapped wholly off the screen lie off it too).
 void DrawGridFrom(uint16_t spacing, uint16_t ax, uint16_t ay) {
   const GraphicsState& g = Data().graphics;
   const int32_t width = static_cast<int32_t>(g.xmax) - g.xmin - ax;
   const int32_t height = static_cast<int32_t>(g.ymax) - g.ymin - ay;
-  if (spacing == 0 || g.zoom < 1 || width < 0 || height < 0) return;
-  const uint16_t f = static_cast<uint16_t>(g.zoom);
+  WorldWindow drawable;
+  if (spacing == 0 || width < 0 || height < 0 || !DrawableWindow(g, drawable)) return;
+  const auto f = static_cast<uint16_t>(MappingFactor(g));
   PlotDots(g.originX + ax / f, g.originY + ay / f, static_cast<uint32_t>(width) / spacing + 1,
            static_cast<uint32_t>(height) / spacing + 1, spacing / f);
 }
@@ -78,7 +80,6 @@ void DrawDotList(uint16_t count, FarPtr points) {
   GraphicsState& g = Data().graphics;
   const int16_t savedX = g.currentX;
   const int16_t savedY = g.currentY;
-  platform::beginFrameAccess();
   g.currentX = static_cast<int16_t>(platform::farRead16(points, 0));
   g.currentY = static_cast<int16_t>(platform::farRead16(points, 2));
   PlotWorldPoint(0, 0);

@@ -6,14 +6,12 @@ namespace cga {
 
 namespace {
 
-constexpr uint16_t kHalfBytes = 0x2000;
-
 uint16_t RowBytes(uint16_t pixels) {
   return static_cast<uint16_t>((pixels - 1) / 8 + 1);
 }
 
 bool Fits(uint32_t rowBytes, uint32_t rows) {
-  return rowBytes * rows <= kHalfBytes;
+  return rowBytes * rows <= kSaveBufferHalfBytes;
 }
 
 bool PixelSet(FarPtr image, uint16_t rowBytes, uint16_t x, uint16_t y) {
@@ -35,7 +33,13 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
   const uint16_t w = static_cast<uint16_t>(lastColumn + 1);
   const uint16_t h = static_cast<uint16_t>(lastRow + 1);
   const uint16_t s = RowBytes(w);
-  // Codes 4 to 7 are a mirror image top to bottom followed by a turn.
+  // Codes 4 to 7 mirror left to right, then turn as code - 4 does. A mirror
+  // left to right is a mirror top to bottom followed by a half turn, and
+  // the half turn adds 2 to the turn (mod 4), which flips bit 1. So the
+  // copy made here is mirrored top to bottom (rows in reverse order, no bit
+  // work) and the turn becomes (code ^ 2) & 3; a turn of 0 leaves the copy
+  // as the result. Codes 1 and 3 are quarter turns, and 2 and every other
+  // code with bit 2 clear a half turn.
   uint8_t turn = code;
   if (code & 4) {
     turn = (code ^ 2) & 3;

@@ -5,17 +5,14 @@
 #include "frame/operations.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
+#include "state/line_clip.hpp"
 
 namespace cga {
 
 namespace {
 
 constexpr uint16_t kBandRowBytes = 40;
-constexpr int16_t kLargestBandRows = 409;  // 409 * 40 bytes fit SaveBuffer
-
-int16_t Clamp(int16_t v, int16_t low, int16_t high) {
-  return v < low ? low : v > high ? high : v;
-}
+constexpr int16_t kLargestBandRows = kSaveBufferBytes / kBandRowBytes;  // 409
 
 // One bit a pixel of a frame byte, set when the pixel is not 0, leftmost
 // pixel in bit 3.
@@ -24,13 +21,15 @@ uint8_t InkNibble(uint8_t frameByte) {
   return static_cast<uint8_t>((lit & 1) | (lit >> 1 & 2) | (lit >> 2 & 4) | (lit >> 3 & 8));
 }
 
-// The saved rows between the frame and SaveBuffer, in either direction.
-void CopyRows(const SavedRect& saved, FarPtr buffer, bool toBuffer) {
+enum class CopyDirection : uint8_t { FrameToBuffer, BufferToFrame };
+
+// The saved rows between the frame and SaveBuffer.
+void CopyRows(const SavedRect& saved, FarPtr buffer, CopyDirection direction) {
   const uint16_t bytesPerRow = saved.bytesPerRow;
   uint16_t position = saved.framePosition;
   FarPtr at = buffer;
   for (uint16_t rows = saved.rows; rows != 0; --rows) {
-    if (toBuffer) {
+    if (direction == CopyDirection::FrameToBuffer) {
       platform::frameCopyToFar(position, bytesPerRow, at);
     } else {
       platform::frameCopyFromFar(position, bytesPerRow, at);
@@ -49,20 +48,16 @@ void SaveRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   SavedRect& saved = d.savedRect;
   saved.valid = 0;
   const FarPtr buffer = d.device.saveBuffer;
-  if (buffer.segment == 0 || x1 > x2 || y1 > y2 || x2 < 0 || y2 < 0 || x1 > d.device.maxX ||
-      y1 > d.device.maxY) {
-    return;
-  }
-  x1 = static_cast<int16_t>(Clamp(x1, 0, d.device.maxX) & ~3);  // from the start of its byte
-  y1 = Clamp(y1, 0, d.device.maxY);
-  x2 = Clamp(x2, 0, d.device.maxX);
-  y2 = Clamp(y2, 0, d.device.maxY);
+  const WorldWindow screen{0, 0, d.device.maxX, d.device.maxY};
+  WorldWindow r{x1, y1, x2, y2};
+  if (buffer.segment == 0 || !ClipRect(screen, r)) return;
+  r.xmin = static_cast<int16_t>(r.xmin & ~3);  // from the start of its byte
   saved.valid = kSavedRectValid;
-  saved.framePosition = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
-  saved.bytesPerRow = static_cast<uint16_t>(((x2 - x1) >> 2) + 1);
-  saved.rows = static_cast<uint16_t>(y2 - y1 + 1);
-  platform::beginFrameAccess();
-  CopyRows(saved, buffer, true);
+  saved.framePosition =
+      PixelAddress(static_cast<uint16_t>(r.xmin), static_cast<uint16_t>(r.ymin)).offset;
+  saved.bytesPerRow = static_cast<uint16_t>(((r.xmax - r.xmin) >> 2) + 1);
+  saved.rows = static_cast<uint16_t>(r.ymax - r.ymin + 1);
+  CopyRows(saved, buffer, CopyDirection::FrameToBuffer);
 }
 
 void RestoreRect() {
@@ -71,8 +66,7 @@ void RestoreRect() {
   const FarPtr buffer = d.device.saveBuffer;
   if (saved.valid == 0 || buffer.segment == 0) return;
   saved.valid = 0;
-  platform::beginFrameAccess();
-  CopyRows(saved, buffer, false);
+  CopyRows(saved, buffer, CopyDirection::BufferToFrame);
 }
 
 // Band rows that stand for rows above or below the screen stay 0; the row
@@ -88,7 +82,6 @@ void GetPrintBand(int16_t firstRow, int16_t rowCount, FarPtr descriptor) {
   if (rowCount > kLargestBandRows) rowCount = kLargestBandRows;
   const uint16_t bandBytes = static_cast<uint16_t>(rowCount * kBandRowBytes);
   for (uint16_t i = 0; i < bandBytes; ++i) platform::farWrite8(band, i, 0);
-  platform::beginFrameAccess();
   for (int16_t r = 0; r < rowCount; ++r) {
     const int32_t y = static_cast<int32_t>(firstRow) + r;
     if (y < 0) continue;

@@ -4,7 +4,6 @@
 // Every platform provides, in namespace platform:
 //   driverData()                     the driver's data area
 //   codeSegment(), dispatchTableOffset(), imageSize()
-//   beginFrameAccess()               establish the frame base once per call
 //   frameRead(off), frameWrite(off, v)  biased frame offsets 0x4000-0x7FFF
 //   frameOrByte, frameXorByte(off, bits)  one byte combined in place
 //   frameStoreRun, frameOrRun, frameXorRun(off, count, v)  runs of whole bytes

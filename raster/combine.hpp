@@ -1,15 +1,30 @@
 // The one place where colour bits meet a frame byte. Paint ORs them in and
 // never clears a bit; Xor flips them, so drawing twice restores the frame.
-// Routines pick the mode once per call and pass it as a template argument
-// to keep their inner loops free of the choice.
+// Routines pick the mode once per call with WithWriteMode and get it as a
+// compile-time constant, which keeps their inner loops free of the choice.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/platform.hpp"
 #include "raster/raster_state.hpp"
 
 namespace cga {
+
+template <WriteMode Mode>
+using WriteModeConstant = std::integral_constant<WriteMode, Mode>;
+
+// Calls draw(WriteModeConstant<mode>{}): a routine written once for both
+// modes reads the mode as decltype(m)::value.
+template <class Draw>
+inline void WithWriteMode(WriteMode mode, const Draw& draw) {
+  if (mode == WriteMode::Paint) {
+    draw(WriteModeConstant<WriteMode::Paint>{});
+  } else {
+    draw(WriteModeConstant<WriteMode::Xor>{});
+  }
+}
 
 template <WriteMode Mode>
 inline void CombineByte(uint16_t offset, uint8_t colourBits) {
@@ -30,12 +45,9 @@ inline void CombineRun(uint16_t offset, uint16_t count, uint8_t colourBits) {
   }
 }
 
+// One byte in a mode chosen at run time, for routines that write few bytes.
 inline void CombineByte(WriteMode mode, uint16_t offset, uint8_t colourBits) {
-  if (mode == WriteMode::Paint) {
-    CombineByte<WriteMode::Paint>(offset, colourBits);
-  } else {
-    CombineByte<WriteMode::Xor>(offset, colourBits);
-  }
+  WithWriteMode(mode, [&](auto m) { CombineByte<decltype(m)::value>(offset, colourBits); });
 }
 
 }  // namespace cga

@@ -43,13 +43,9 @@ void DrawDashed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte
 
 void RasterDashedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
-  platform::beginFrameAccess();
   const RasterState& r = Data().raster;
-  if (r.writeMode == WriteMode::Paint) {
-    DrawDashed<WriteMode::Paint>(x1, y1, x2, y2, r.fillByte);
-  } else {
-    DrawDashed<WriteMode::Xor>(x1, y1, x2, y2, r.fillByte);
-  }
+  WithWriteMode(r.writeMode,
+                [&](auto m) { DrawDashed<decltype(m)::value>(x1, y1, x2, y2, r.fillByte); });
 }
 
 }  // namespace cga

@@ -4,7 +4,8 @@
 //
 // Frame positions are biased offsets: the frame base lies 0x4000 bytes
 // below video memory (segment B400h), so row 0, byte 0 is 0x4000 and the
-// last byte of the frame is 0x7FFF.
+// last byte of the frame is 0x7FFF. A biased offset fits a word whose bit
+// 15 is clear, which lets a step past the odd bank be seen by that bit.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@ namespace cga {
 
 constexpr uint16_t kFrameBaseSegment = 0xB400;
 constexpr uint16_t kFrameBias = 0x4000;
+constexpr uint16_t kFrameBytes = 0x4000;  // video memory: both banks
 constexpr uint16_t kBytesPerRow = 80;
 constexpr uint16_t kOddBankOffset = 0x2000;
 constexpr int kScreenRows = 200;

@@ -16,8 +16,5 @@ PixelPosition PixelAddress(uint16_t x, uint16_t y);
 // Plots device pixel (x, y) in FillByte under WriteMode. A point off the
 // screen is not plotted.
 void PlotPixel(int16_t x, int16_t y);
-// The same for callers that plot many pixels in a row of calls and have
-// called platform::beginFrameAccess() once beforehand.
-void PlotPixelNoSetup(int16_t x, int16_t y);
 
 }  // namespace cga

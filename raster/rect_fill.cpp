@@ -1,5 +1,6 @@
-// Rectangles row by row, each row cut into bytes by the span walk; a
-// rectangle one pixel wide walks its column instead.
+// EraseDeviceRect, FillDeviceRect and InvertDeviceRect: device rectangles
+// row by row, each row cut into bytes by the span walk. Rectangles as wide
+// as the screen go as one run a bank, and one pixel wide walk their column.
 #include "raster/rect_fill.hpp"
 
 #include "frame/driver_data.hpp"
@@ -37,10 +38,9 @@ bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   return x1 <= x2 && y1 <= y2 && OnScreen(x1, y1) && OnScreen(x2, y2);
 }
 
-// Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
-// from the one above.
 // Rows that span the whole screen width lie back to back within each bank,
-// so each bank's share of them is one run.
+// so each bank's share of them is one run. Returns false, writing nothing,
+// for a narrower rectangle.
 template <class Writer>
 bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
   if (x1 != 0 || x2 != Data().device.maxX || (x2 + 1) != kPixelsPerByte * kBytesPerRow) {
@@ -54,6 +54,8 @@ bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer
   return true;
 }
 
+// Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
+// from the one above.
 template <class Writer>
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
   if (WriteWholeRows(x1, y1, x2, y2, writer)) return;
@@ -90,13 +92,11 @@ void WriteRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& wri
 
 void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  platform::beginFrameAccess();
   WriteRect(x1, y1, x2, y2, EraseWriter{});
 }
 
 void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  platform::beginFrameAccess();
   WriteRect(x1, y1, x2, y2, InvertWriter{});
 }
 
@@ -107,13 +107,10 @@ void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     RasterLine(x1, y1, x1, y2);
     return;
   }
-  platform::beginFrameAccess();
   const RasterState& r = Data().raster;
-  if (r.writeMode == WriteMode::Paint) {
-    WalkRows(x1, y1, x2, y2, ColourWriter<WriteMode::Paint>{r.fillByte});
-  } else {
-    WalkRows(x1, y1, x2, y2, ColourWriter<WriteMode::Xor>{r.fillByte});
-  }
+  WithWriteMode(r.writeMode, [&](auto m) {
+    WalkRows(x1, y1, x2, y2, ColourWriter<decltype(m)::value>{r.fillByte});
+  });
 }
 
 }  // namespace cga

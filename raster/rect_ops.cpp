@@ -4,6 +4,7 @@
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/rect_fill.hpp"
+#include "state/line_clip.hpp"
 #include "state/mapping.hpp"
 
 namespace cga {
@@ -18,9 +19,10 @@ void DrawWorldRect(RectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2
   const GraphicsState& g = Data().graphics;
   WorldWindow w;
   if (!DrawableWindow(g, w)) return;
-  if (x1 > x2 || x1 > w.xmax || x2 < w.xmin || y1 > y2 || y1 > w.ymax || y2 < w.ymin) return;
-  const DevicePoint low = MapToDevice(g, x1 < w.xmin ? w.xmin : x1, y1 < w.ymin ? w.ymin : y1);
-  const DevicePoint high = MapToDevice(g, x2 > w.xmax ? w.xmax : x2, y2 > w.ymax ? w.ymax : y2);
+  WorldWindow r{x1, y1, x2, y2};
+  if (!ClipRect(w, r)) return;
+  const DevicePoint low = MapToDevice(g, r.xmin, r.ymin);
+  const DevicePoint high = MapToDevice(g, r.xmax, r.ymax);
   switch (kind) {
     case RectKind::Erase:
       EraseDeviceRect(low.x, low.y, high.x, high.y);

@@ -4,6 +4,7 @@
 
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/word_math.hpp"
 
 namespace cga {
 
@@ -51,21 +52,17 @@ static_assert(sizeof(BusOffsetTable) == 128);
 
 // Precondition: dx and dy are both non-zero.
 DirectionClass DirectionOf(int16_t dx, int16_t dy) {
-  const int32_t across = dx < 0 ? -static_cast<int32_t>(dx) : dx;
-  const int32_t down = dy < 0 ? -static_cast<int32_t>(dy) : dy;
+  const int32_t across = Magnitude(dx);
+  const int32_t down = Magnitude(dy);
   if (across < down) return kSteep;
   if (across > down) return kFlat;
   return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalSame;
 }
 
-int16_t Plus(int16_t a, int16_t b) {
-  return static_cast<int16_t>(a + b);
-}
-
 // One side stroke of the centre line (x0, y0) to (x0 + dx, y0 + dy).
 void DrawSideStroke(int16_t x0, int16_t y0, int16_t dx, int16_t dy, Offset start, Offset end) {
-  DrawLine(Plus(x0, start.x), Plus(y0, start.y), Plus(Plus(x0, dx), end.x),
-           Plus(Plus(y0, dy), end.y));
+  DrawLine(WrapSum(x0, start.x), WrapSum(y0, start.y), WrapSum(WrapSum(x0, dx), end.x),
+           WrapSum(WrapSum(y0, dy), end.y));
 }
 
 }  // namespace
@@ -104,7 +101,7 @@ void DrawBusLineRel(int16_t dx, int16_t dy) {
   const SideStrokes& side = BusOffsetTable[z == 1 ? 0 : 1][DirectionOf(dx, dy)];
   DrawSideStroke(x0, y0, dx, dy, side.start1, side.end1);
   DrawSideStroke(x0, y0, dx, dy, side.start2, side.end2);
-  DrawLine(x0, y0, Plus(x0, dx), Plus(y0, dy));
+  DrawLine(x0, y0, WrapSum(x0, dx), WrapSum(y0, dy));
 }
 
 void DrawBusLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

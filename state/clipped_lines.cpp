@@ -33,9 +33,7 @@ void DrawLineRel(int16_t dx, int16_t dy) {
   WorldSegment s = StartLine(g, dx, dy);
   WorldWindow w;
   if (!DrawableWindow(g, w)) return;
-  const bool visible = dx == 0   ? ClampVertical(w, s)
-                       : dy == 0 ? ClampHorizontal(w, s)
-                                 : ClipSegment(w, s);
+  const bool visible = dx == 0 || dy == 0 ? ClampAxisParallel(w, s) : ClipSegment(w, s);
   if (!visible) return;
   DevicePoint a = MapToDevice(g, s.x1, s.y1);
   DevicePoint b = MapToDevice(g, s.x2, s.y2);

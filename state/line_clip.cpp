@@ -41,14 +41,6 @@ int16_t CrossingAt(int16_t a1, int16_t a2, int16_t b1, int16_t b2, int16_t edge)
 // not can need more, and they are dropped.
 constexpr int kMostEdgeMoves = 8;
 
-// Clamps the range a .. b (a <= b) to low .. high; false when it misses.
-bool ClampRange(int16_t& a, int16_t& b, int16_t low, int16_t high) {
-  if (a > high || b < low) return false;
-  if (a < low) a = low;
-  if (b > high) b = high;
-  return true;
-}
-
 }  // namespace
 
 bool ClipSegment(const WorldWindow& w, WorldSegment& s) {
@@ -80,16 +72,23 @@ bool ClipSegment(const WorldWindow& w, WorldSegment& s) {
   return false;
 }
 
-bool ClampVertical(const WorldWindow& w, WorldSegment& s) {
-  if (s.x1 < w.xmin || s.x1 > w.xmax) return false;
-  if (s.y1 > s.y2) std::swap(s.y1, s.y2);
-  return ClampRange(s.y1, s.y2, w.ymin, w.ymax);
+bool ClipRect(const WorldWindow& w, WorldWindow& r) {
+  if (r.xmin > r.xmax || r.ymin > r.ymax) return false;
+  if (r.xmin > w.xmax || r.xmax < w.xmin || r.ymin > w.ymax || r.ymax < w.ymin) return false;
+  if (r.xmin < w.xmin) r.xmin = w.xmin;
+  if (r.ymin < w.ymin) r.ymin = w.ymin;
+  if (r.xmax > w.xmax) r.xmax = w.xmax;
+  if (r.ymax > w.ymax) r.ymax = w.ymax;
+  return true;
 }
 
-bool ClampHorizontal(const WorldWindow& w, WorldSegment& s) {
-  if (s.y1 < w.ymin || s.y1 > w.ymax) return false;
-  if (s.x1 > s.x2) std::swap(s.x1, s.x2);
-  return ClampRange(s.x1, s.x2, w.xmin, w.xmax);
+// The segment as the rectangle one unit wide that it covers.
+bool ClampAxisParallel(const WorldWindow& w, WorldSegment& s) {
+  WorldWindow r{s.x1 < s.x2 ? s.x1 : s.x2, s.y1 < s.y2 ? s.y1 : s.y2, s.x1 < s.x2 ? s.x2 : s.x1,
+                s.y1 < s.y2 ? s.y2 : s.y1};
+  if (!ClipRect(w, r)) return false;
+  s = {r.xmin, r.ymin, r.xmax, r.ymax};
+  return true;
 }
 
 }  // namespace cga

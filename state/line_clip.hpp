@@ -1,4 +1,4 @@
-// Cutting a world line to a window, in world coordinates.
+// Cutting world lines and rectangles to a window.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,15 @@ struct WorldSegment {
 // misses the window. The ends stay in the order the clip leaves them.
 bool ClipSegment(const WorldWindow& window, WorldSegment& s);
 
-// Clamping for axis-parallel lines, with no intersection arithmetic. The
-// vertical form needs x1 = x2 and the horizontal form y1 = y2; both return
-// the piece inside the window with its smaller coordinate first, or false
-// when there is none.
-bool ClampVertical(const WorldWindow& window, WorldSegment& s);
-bool ClampHorizontal(const WorldWindow& window, WorldSegment& s);
+// Clamping for axis-parallel lines (x1 = x2 or y1 = y2), with no
+// intersection arithmetic: the piece inside the window with its smaller
+// coordinate first, or false when there is none.
+bool ClampAxisParallel(const WorldWindow& window, WorldSegment& s);
+
+// Cuts the rectangle r (xmin <= xmax, ymin <= ymax, bounds included) to
+// the window. Returns false, leaving r unchanged, when its corners are in
+// the wrong order or no part of it lies inside. Device rectangles use the
+// same record.
+bool ClipRect(const WorldWindow& window, WorldWindow& r);
 
 }  // namespace cga

@@ -32,17 +32,16 @@ uint16_t MapOffset(const GraphicsState& g, uint16_t offset) {
 
 }  // namespace
 
+int16_t MappingFactor(const GraphicsState& g) {
+  if (g.zoom == 1 || g.tableSegment == 0 || g.heldFactor < 2) return 1;
+  return g.heldFactor;
+}
+
 bool DrawableWindow(const GraphicsState& g, WorldWindow& window) {
   const DeviceInfo& device = Data().device;
-  // The quotients the mapping reads: those of the held factor, which are
-  // those of the zoom factor unless the host restored another factor.
-  int32_t factor = 1;
-  int32_t span = 0x10000;  // factor 1 reads no table
-  if (g.zoom != 1) {
-    if (g.tableSegment == 0 || g.heldFactor < 2) return false;
-    factor = g.heldFactor;
-    span = ScaleTableSpan(factor, device.xExtent);
-  }
+  const int32_t factor = MappingFactor(g);
+  if (g.zoom != 1 && factor == 1) return false;  // no quotients held
+  const int32_t span = g.zoom == 1 ? 0x10000 : ScaleTableSpan(factor, device.xExtent);
   const OffsetRange x =
       DrawableOffsets(static_cast<int32_t>(g.xmax) - g.xmin, g.originX, device.maxX, factor, span);
   const OffsetRange y =

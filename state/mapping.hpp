@@ -29,4 +29,19 @@ bool DrawableWindow(const GraphicsState& g, WorldWindow& window);
 // Maps a world point. Precondition: it lies inside DrawableWindow.
 DevicePoint MapToDevice(const GraphicsState& g, int16_t x, int16_t y);
 
+// World units per device pixel in the mapping drawing goes through: 1 at
+// zoom factor 1, otherwise the factor whose quotients ScaleTable holds,
+// which is the zoom factor itself unless the host restored another. While
+// a factor other than 1 has no quotients held nothing is drawn (see
+// DrawableWindow), and this gives 1.
+int16_t MappingFactor(const GraphicsState& g);
+
+// The device offset of a world offset d from the window's low edge: d
+// divided by MappingFactor, truncated toward zero, so a negative d gives
+// the negative of -d's offset. For offsets inside the drawable window it is
+// the offset MapToDevice looks up.
+inline int32_t DeviceOffset(const GraphicsState& g, int32_t d) {
+  return d / MappingFactor(g);
+}
+
 }  // namespace cga

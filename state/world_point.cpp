@@ -14,7 +14,7 @@ void PlotWorldPoint(int16_t dx, int16_t dy) {
   if (!DrawableWindow(g, w)) return;
   if (x > w.xmax || y > w.ymax || x < w.xmin || y < w.ymin) return;
   const DevicePoint p = MapToDevice(g, x, y);
-  PlotPixelNoSetup(p.x, p.y);
+  PlotPixel(p.x, p.y);
 }
 
 }  // namespace cga

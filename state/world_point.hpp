@@ -7,8 +7,7 @@ namespace cga {
 
 // Plots (current x + dx, current y + dy) when it lies inside the clip
 // window, bounds included, mapped to the device, in FillByte under
-// WriteMode. The current position does not move. Precondition: the caller
-// has called platform::beginFrameAccess() during this operation.
+// WriteMode. The current position does not move.
 void PlotWorldPoint(int16_t dx, int16_t dy);
 
 }  // namespace cga

@@ -171,6 +171,6 @@ inline constexpr std::array<uint8_t, kBitmapGlyphs* kBitmapGlyphBytes> BitmapFon
 static_assert(BitmapFont[0x210] == 0x00 && BitmapFont[0x212] == 0xC0 && BitmapFont[0x213] == 0x0C &&
                   BitmapFont[0x216] == 0xFF && BitmapFont[0x21C] == 0x30 &&
                   BitmapFont[0x21E] == 0x0F && BitmapFont[0x21F] == 0xC0,
-              "the glyph of A as the worked example stores it");
+              "A as stored: two bits a pixel, two bytes a row, bottom row first");
 
 }  // namespace cga

@@ -41,11 +41,13 @@ void DrawBitmapString() {
 
 namespace {
 
+enum class StringForm : uint8_t { LengthPrefixed, NulTerminated };
+
 // After the current position is set or moved: bitmap text draws only at
 // factor 1, and only then is the string copied.
-void DrawHostText(FarPtr text, bool nulTerminated, int16_t maxLength) {
+void DrawHostText(FarPtr text, StringForm form, int16_t maxLength) {
   if (Data().graphics.zoom != 1) return;
-  if (nulTerminated) {
+  if (form == StringForm::NulTerminated) {
     LoadCString(maxLength, text);
   } else {
     LoadPString(text);
@@ -57,22 +59,22 @@ void DrawHostText(FarPtr text, bool nulTerminated, int16_t maxLength) {
 
 void DrawTextAt(FarPtr text, int16_t x, int16_t y) {
   MoveTo(x, y);
-  DrawHostText(text, false, 0);
+  DrawHostText(text, StringForm::LengthPrefixed, 0);
 }
 
 void DrawTextRel(FarPtr text, int16_t dx, int16_t dy) {
   MoveRel(dx, dy);
-  DrawHostText(text, false, 0);
+  DrawHostText(text, StringForm::LengthPrefixed, 0);
 }
 
 void DrawCTextAt(int16_t maxLength, FarPtr text, int16_t x, int16_t y) {
   MoveTo(x, y);
-  DrawHostText(text, true, maxLength);
+  DrawHostText(text, StringForm::NulTerminated, maxLength);
 }
 
 void DrawCTextRel(int16_t maxLength, FarPtr text, int16_t dx, int16_t dy) {
   MoveRel(dx, dy);
-  DrawHostText(text, true, maxLength);
+  DrawHostText(text, StringForm::NulTerminated, maxLength);
 }
 
 }  // namespace cga

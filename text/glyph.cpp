@@ -10,7 +10,6 @@ namespace cga {
 
 namespace {
 
-constexpr uint8_t kBarBit = 0x80;
 constexpr int kBarRowsAbove = 9;  // the bar's row above the cell's bottom row
 
 // Background fields are 00 and change nothing in either mode, so a zero
@@ -40,7 +39,6 @@ void CombineRow(WriteMode mode, uint16_t offset, uint8_t shift, uint8_t left, ui
 void DrawGlyph(uint8_t code, int16_t x, int16_t y) {
   if ((code & 0x7F) < kFirstGlyphCode) return;
   const RasterState& raster = Data().raster;
-  platform::beginFrameAccess();
   const uint8_t* glyph = &BitmapFont[((code & 0x7F) - kFirstGlyphCode) * kBitmapGlyphBytes];
   const auto column = static_cast<uint16_t>(x >> 2);
   const auto shift = static_cast<uint8_t>(x & 3);

@@ -315,6 +315,7 @@ inline constexpr stroke_font_source::StrokeFontTables StrokeFont =
 static_assert(StrokeFont.words[StrokeFont.index[0x41]] == 0xFA00 &&
                   StrokeFont.words[StrokeFont.index[0x41] + 7] == 0x0308 &&
                   StrokeFont.words[StrokeFont.index[0x41] + 8] == kStrokeEnd,
-              "the glyph of A as the worked example stores it");
+              "A's words: a stroke six units up first, the pen-up move (8, 3) to the next "
+              "character last, then the end word");
 
 }  // namespace cga

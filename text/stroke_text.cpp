@@ -10,7 +10,6 @@ namespace cga {
 
 namespace {
 
-constexpr uint8_t kBarBit = 0x80;
 constexpr uint8_t kMarkerByte = 0xFF;      // after a length byte of 0
 constexpr uint8_t kFirstPrintable = 0x20;  // the space; symbols lie below it
 constexpr int16_t kStackPitch = 10;

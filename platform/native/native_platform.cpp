@@ -19,7 +19,7 @@ bool g_farWritesGuarded = true;
 
 namespace {
 sim::Pc* g_pc = nullptr;
-constexpr uint32_t kFrameBaseLinear = 0xB4000;
+constexpr uint32_t kFrameBaseLinear = uint32_t{cga::kFrameBaseSegment} << 4;
 }  // namespace
 
 void Attach(sim::Pc& pc, uint16_t codeSegment) {

@@ -7,6 +7,7 @@
 
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
+#include "raster/frame_layout.hpp"
 
 namespace cga {
 struct DriverData;
@@ -17,7 +18,7 @@ namespace platform {
 namespace native {
 // Set by the native backend before each call into the driver.
 extern cga::DriverData* g_driverData;  // inside the loaded image
-extern uint8_t* g_frameBase;           // simulated linear B4000h
+extern uint8_t* g_frameBase;           // simulated kFrameBaseSegment:0000
 extern uint16_t g_codeSegment;
 // A frame write outside video memory: reported to the write guard, dropped.
 void frameFault(uint16_t offset);
@@ -32,14 +33,12 @@ inline uint16_t codeSegment() {
 uint16_t dispatchTableOffset();
 uint16_t imageSize();  // bytes from the first byte of the image to its last
 
-inline void beginFrameAccess() {}
-
 inline uint8_t frameRead(uint16_t offset) {
   return native::g_frameBase[offset];
 }
 
 inline void frameWrite(uint16_t offset, uint8_t value) {
-  if (static_cast<uint16_t>(offset - 0x4000) >= 0x4000) [[unlikely]] {
+  if (static_cast<uint16_t>(offset - cga::kFrameBias) >= cga::kFrameBytes) [[unlikely]] {
     native::frameFault(offset);
     return;
   }
@@ -57,7 +56,8 @@ inline void frameXorByte(uint16_t offset, uint8_t bits) {
 // Runs of whole frame bytes, offset to offset + count - 1: one range check
 // for the run, then plain byte loops the compiler can widen.
 inline bool RunInFrame(uint16_t offset, uint16_t count) {
-  return offset >= 0x4000 && static_cast<uint32_t>(offset) + count <= 0x8000;
+  return offset >= cga::kFrameBias &&
+         static_cast<uint32_t>(offset) + count <= uint32_t{cga::kFrameBias} + cga::kFrameBytes;
 }
 
 template <class Change>

@@ -40,9 +40,8 @@ cga_dispatch_table:
         .word   slot_##slot;
 #include "frame/slot_list.def"
 #undef CGA_SLOT
-        .if     . - cga_dispatch_table != 2 * CGA_SLOT_COUNT
-        .error  "DispatchTable must have one entry per slot"
-        .endif
+// The load entry's number comes after the slots' (see cga_run_entry).
+        .set    load_entry_number, (. - cga_dispatch_table) / 2
 
 // ---- Entry points -----------------------------------------------------------
 
@@ -60,7 +59,7 @@ label:  movw    $((words) << 8 | (number)), %ax;           \
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
-        ENTRY_POINT(load_entry, CGA_LOAD_ENTRY_NUMBER, 2)
+        ENTRY_POINT(load_entry, load_entry_number, 2)
 
 // Runs entry AL with AH argument words. On entry SS:SP is the host's, with
 // the far return address on top and the last argument word just above it.

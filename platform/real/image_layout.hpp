@@ -7,11 +7,6 @@
 // far pointer at image offset 3 holds (checked against the struct in C++).
 #define CGA_DEVICE_NAME_OFFSET 16
 
-#define CGA_SLOT_COUNT 52
-
-// The entry number the load entry passes to cga_run_entry, after the slots.
-#define CGA_LOAD_ENTRY_NUMBER CGA_SLOT_COUNT
-
 // The most argument words any entry point pops.
 #define CGA_MAX_ARGUMENT_WORDS 9
 

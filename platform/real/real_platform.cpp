@@ -6,6 +6,7 @@
 
 #include "frame/driver_data.hpp"
 #include "platform/real/image_layout.hpp"
+#include "raster/frame_layout.hpp"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ namespace real {
 
 constinit cga::DriverData cga_driver_data = cga::kInitialDriverData;
 
+static_assert(CGA_FRAME_BASE_SEGMENT == cga::kFrameBaseSegment);
 static_assert(offsetof(cga::DriverData, device.name) == CGA_DEVICE_NAME_OFFSET,
               "the far pointer at image offset 3 must reach the device name");
 

@@ -36,9 +36,6 @@ inline uint16_t codeSegment() {
 uint16_t dispatchTableOffset();
 uint16_t imageSize();  // bytes from the first byte of the image to its last
 
-// GS is loaded with the frame base at every entry, so there is nothing to do.
-inline void beginFrameAccess() {}
-
 // The accessors below are always inlined: they are the drawing paths, and
 // a call would cost more stack traffic than the access itself.
 

@@ -3,10 +3,9 @@
 #include <cstdint>
 
 #include "frame/dispatch.hpp"
-#include "platform/real/image_layout.hpp"
 
-static_assert(CGA_SLOT_COUNT == cga::kSlotCount);
-
+// The entry layer numbers the slots from 0 in the slot list's order and
+// gives the load entry the number after the last slot.
 extern "C" uint32_t cga_run_entry(uint32_t entry, const uint16_t* words) {
   if (entry < cga::kSlotCount) return cga::SlotEntries[entry](words);
   return cga::LoadEntryFromWords(words);
