@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test, including the 16-bit compile of the driver core,
-# then fuzzes the dispatch table for a minute.
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the 16-bit driver file among it, and runs every test, then fuzzes the
+# dispatch table for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
