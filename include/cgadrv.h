@@ -38,11 +38,13 @@ typedef unsigned char CgaByte;  /* 8 bits */
 typedef unsigned short CgaWord; /* 16 bits */
 typedef signed short CgaInt;    /* 16 bits, signed: coordinates, sizes */
 
-/* A far pointer from a segment and an offset, for compilers whose far
-   pointers are a long with the segment in the high word (all of the
-   above). */
+/* A far data pointer, and a far-call entry of type `type`, from a segment
+   and an offset, for compilers whose far pointers are a long with the
+   segment in the high word (all of the above). */
 #define CGA_MAKE_FAR(segment, offset) \
   ((void CGA_FAR*)(((unsigned long)(segment) << 16) | (CgaWord)(offset)))
+#define CGA_ENTRY(type, segment, offset) \
+  ((type)(((unsigned long)(segment) << 16) | (CgaWord)(offset)))
 
 /* ---- Records ------------------------------------------------------------- */
 
@@ -59,7 +61,7 @@ typedef struct CgaMzHeader {
   CgaWord minExtra;         /* paragraphs beyond the load module: 1 */
   CgaWord maxExtra;
   CgaWord ss, sp, checksum, ip, cs; /* all 0: the file is not a program */
-  CgaWord relocationTable;  /* file offset of the relocation table */
+  CgaWord relocationTable;          /* file offset of the relocation table */
   CgaWord overlay;
 } CgaMzHeader;
 
@@ -147,8 +149,7 @@ typedef char CgaCheckDot[sizeof(CgaDot) == 4 ? 1 : -1];
 /* ScaleTable's paragraphs for the largest zoom factor f given to
    OpenDisplay or AllocBuffers: none for 1, else N / 8 + 1 with
    N = f * 320 entries, at most 32,768 (and 32,768 for f = 0). */
-#define CGA_SCALE_TABLE_ENTRIES(f) \
-  ((f) == 0 || (unsigned long)(f) * 320ul > 32768ul ? 32768ul : (unsigned long)(f) * 320ul)
+#define CGA_SCALE_TABLE_ENTRIES(f) ((f) == 0 || 320ul * (f) > 32768ul ? 32768ul : 320ul * (f))
 #define CGA_SCALE_TABLE_PARAGRAPHS(f) ((f) == 1 ? 0ul : CGA_SCALE_TABLE_ENTRIES(f) / 8ul + 1ul)
 
 /* The largest free DOS block OpenDisplay needs to obtain both blocks. */
@@ -302,8 +303,8 @@ typedef char CgaCheckDot[sizeof(CgaDot) == 4 ? 1 : -1];
 
 /* ---- One far-call type per slot -------------------------------------------
 
-   Cga<name>Proc is the type of slot <name>'s entry: assign it the far
-   address tableSegment : (word n of the table) and call it. A byte
+   Cga<name>Proc is the type of slot <name>'s entry: make it with
+   CGA_ENTRY(Cga<name>Proc, tableSegment, word n of the table) and call it. A byte
    argument (colour, show, style, fill, flag, orientation) travels in a
    word of which the driver reads the low byte. Pointers marked const are
    records the driver reads; the others are records it writes. */
