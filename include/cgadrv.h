@@ -301,6 +301,28 @@ typedef char CgaCheckDot[sizeof(CgaDot) == 4 ? 1 : -1];
 #define CGA_WORDS_RestoreRect 0
 #define CGA_WORDS_GetPrintBand 4
 
+/* The word counts in slot order, as an initializer:
+   static const unsigned char words[CGA_SLOT_COUNT] = CGA_WORD_COUNTS; */
+#define CGA_WORD_COUNTS                                                                            \
+  {                                                                                                \
+    CGA_WORDS_OpenDisplay, CGA_WORDS_CloseDisplay, CGA_WORDS_AllocBuffers, CGA_WORDS_FreeBuffers,  \
+        CGA_WORDS_GetSaveBuffer, CGA_WORDS_ShowBanner, CGA_WORDS_GetScreenLimits,                  \
+        CGA_WORDS_GetColour, CGA_WORDS_SetColour, CGA_WORDS_GetScale, CGA_WORDS_SetScale,          \
+        CGA_WORDS_SetClipWindow, CGA_WORDS_SetOrigin, CGA_WORDS_SetCursor,                         \
+        CGA_WORDS_SetCursorStyle, CGA_WORDS_SaveState, CGA_WORDS_RestoreState, CGA_WORDS_DrawArc,  \
+        CGA_WORDS_Reserved, CGA_WORDS_DrawBusLine, CGA_WORDS_DrawBusLineRel,                       \
+        CGA_WORDS_DrawEllipse, CGA_WORDS_DrawEllipseRel, CGA_WORDS_DrawDashedLine,                 \
+        CGA_WORDS_DrawDashedLineRel, CGA_WORDS_DrawGrid, CGA_WORDS_DrawGridOffset,                 \
+        CGA_WORDS_DrawDotList, CGA_WORDS_DrawLine, CGA_WORDS_DrawLineRel, CGA_WORDS_MoveTo,        \
+        CGA_WORDS_MoveRel, CGA_WORDS_DrawBitmapRel, CGA_WORDS_DrawCTextAt, CGA_WORDS_DrawCTextRel, \
+        CGA_WORDS_DrawCSizedTextAt, CGA_WORDS_DrawCSizedTextRel, CGA_WORDS_DrawTextAt,             \
+        CGA_WORDS_DrawTextRel, CGA_WORDS_DrawSizedTextAt, CGA_WORDS_DrawSizedTextRel,              \
+        CGA_WORDS_DrawWideLine, CGA_WORDS_DrawWideLineRel, CGA_WORDS_EraseRect,                    \
+        CGA_WORDS_FillRect, CGA_WORDS_InvertRect, CGA_WORDS_SetHighlightMode,                      \
+        CGA_WORDS_SetPaintMode, CGA_WORDS_SetXorMode, CGA_WORDS_SaveRect, CGA_WORDS_RestoreRect,   \
+        CGA_WORDS_GetPrintBand                                                                     \
+  }
+
 /* ---- One far-call type per slot -------------------------------------------
 
    Cga<name>Proc is the type of slot <name>'s entry: make it with

@@ -105,6 +105,12 @@ constexpr int kListedSlots = 0
     ;
 static_assert(CGA_SLOT_COUNT == cga::kSlotCount && kListedSlots == CGA_SLOT_COUNT);
 
+constexpr std::array<int, CGA_SLOT_COUNT> kWordCounts = CGA_WORD_COUNTS;
+#define CGA_SLOT(slot, name, words, result, args) \
+  static_assert(kWordCounts[slot] == (words), #name ": CGA_WORD_COUNTS");
+#include "frame/slot_list.def"
+#undef CGA_SLOT
+
 static_assert(Prototype<CgaLoadEntryProc>::kWords == 2);
 
 // The records, field by field, as the driver lays them out.
