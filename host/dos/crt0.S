@@ -18,8 +18,10 @@ _start:
 
 // uint32_t FarCall(uint16_t segment, uint16_t offset,
 //                  const uint16_t* words, uint16_t count)
-// Pushes the words in order and far-calls segment:offset; the callee pops
-// them. Returns DX:AX in EAX.
+// The driver's calling convention (docs/host-interface.md, "Calling an
+// operation"): pushes the words in order, the first first, and far-calls
+// segment:offset; the callee pops them and keeps BP, SI, DI and DS.
+// Returns DX:AX in EAX.
         .text
         .globl  FarCall
 FarCall:

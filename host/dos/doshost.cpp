@@ -1,20 +1,25 @@
-// The DOS test host: loads the driver file the way a host program does and
-// plays a call list through its dispatch table.
+// The DOS test host, and the sample host of docs/host-interface.md: it
+// loads the driver file the way a host program does and plays a call list
+// through its dispatch table, using the records and numbers of cgadrv.h.
 //
-//   1. shrinks its own block, reads CALLS.BIN;
-//   2. reads CGADRV.EXE, gets a block from DOS, copies the load module
-//      there and applies the relocations;
-//   3. far-calls offset 0 with a load record (magic 0xA55B), then plays the
-//      calls through the dispatch table;
+//   1. shrinks its own block so that DOS has memory for the driver, reads
+//      CALLS.BIN;
+//   2. reads CGADRV.EXE, gets a block from DOS, copies the load module to
+//      its offset 0 and applies the relocations (LoadDriver);
+//   3. far-calls image offset 0 with a load record (magic word A55Bh),
+//      then plays the calls through the dispatch table (Run);
 //   4. writes the 16 KB of video memory to FRAME.BIN and each call's slot,
 //      AX and DX to RESULTS.TXT.
 // Everything it reports goes to RESULTS.TXT as well, so a run under an
 // emulator can be checked from the files it leaves.
 #include <cstdint>
 
+#include "cgadrv.h"
 #include "host/dos/call_list.hpp"
 #include "host/dos/dos_services.hpp"
 
+// Pushes `count` words, the first first, far-calls segment:offset and
+// returns DX:AX (crt0.S). The driver removes the words itself.
 extern "C" uint32_t FarCall(uint16_t segment, uint16_t offset, const uint16_t* words,
                             uint16_t count);
 
@@ -38,8 +43,8 @@ namespace {
 constexpr uint16_t kOwnParagraphs = 0x1000;  // this program's 64 KiB
 constexpr uint16_t kVideoSegment = 0xB800;
 constexpr uint16_t kFrameBytes = 16384;
-constexpr uint16_t kMagic = 0xA55B;
 
+constexpr uint8_t kWordCounts[CGA_SLOT_COUNT] = CGA_WORD_COUNTS;
 constexpr uint16_t kMaxRecords = 256;
 constexpr uint16_t kResultsReserve = 64;  // room kept for the closing lines
 
@@ -111,21 +116,28 @@ int32_t ReadWhole(const char* name, uint8_t* buffer, uint16_t capacity) {
   return got.ax;
 }
 
-// Loads CGADRV.EXE; returns its segment, or 0.
+// Loads CGADRV.EXE as docs/host-interface.md says under "The driver file":
+// the load module at offset 0 of a block of its own, of the load module's
+// paragraphs plus the header's minimum extra ones, and the load segment
+// added to each word the relocation table names. Returns the load segment,
+// or 0.
 uint16_t LoadDriver() {
   const Reply file = OpenFile("CGADRV.EXE");
   if (!file.ok) return 0;
-  const Reply head = ReadFile(file.ax, g_header, 32);
-  if (!head.ok || head.ax < 28 || Word(g_header) != 0x5A4D) return 0;
-  const uint16_t lastPage = Word(g_header + 2), pages = Word(g_header + 4);
-  const uint16_t relocations = Word(g_header + 6), headerBytes = Word(g_header + 8) * 16;
-  const uint16_t minExtra = Word(g_header + 10), table = Word(g_header + 0x18);
-  if (headerBytes > sizeof g_header || headerBytes < 32) return 0;
-  const Reply rest = ReadFile(file.ax, g_header + 32, static_cast<uint16_t>(headerBytes - 32));
+  CgaMzHeader mz;
+  const Reply head = ReadFile(file.ax, g_header, sizeof mz);
+  if (!head.ok || head.ax < sizeof mz) return 0;
+  memcpy(&mz, g_header, sizeof mz);
+  const uint16_t headerBytes = static_cast<uint16_t>(mz.headerParagraphs * 16);
+  if (mz.signature != 0x5A4D || headerBytes > sizeof g_header || headerBytes < sizeof mz) return 0;
+  if (mz.relocationTable + uint32_t{mz.relocations} * sizeof(CgaRelocation) > headerBytes) return 0;
+  const Reply rest =
+      ReadFile(file.ax, g_header + sizeof mz, static_cast<uint16_t>(headerBytes - sizeof mz));
   if (!rest.ok) return 0;
-  const uint32_t fileBytes = uint32_t{pages} * 512 - (lastPage ? 512 - lastPage : 0);
+  const uint32_t fileBytes =
+      uint32_t{mz.pages} * 512 - (mz.lastPageBytes ? 512 - mz.lastPageBytes : 0);
   const uint32_t moduleBytes = fileBytes - headerBytes;
-  const Reply block = Allocate(static_cast<uint16_t>((moduleBytes + 15) / 16 + minExtra));
+  const Reply block = Allocate(static_cast<uint16_t>((moduleBytes + 15) / 16 + mz.minExtra));
   if (!block.ok) return 0;
   const uint16_t segment = block.ax;
   uint32_t done = 0;
@@ -143,9 +155,10 @@ uint16_t LoadDriver() {
     done += want;
   }
   CloseFile(file.ax);
-  for (uint16_t r = 0; r < relocations; ++r) {
-    const uint8_t* entry = g_header + table + 4 * r;
-    const uint16_t s = static_cast<uint16_t>(segment + Word(entry + 2)), o = Word(entry);
+  for (uint16_t r = 0; r < mz.relocations; ++r) {
+    CgaRelocation entry;
+    memcpy(&entry, g_header + mz.relocationTable + sizeof entry * r, sizeof entry);
+    const uint16_t s = static_cast<uint16_t>(segment + entry.segment), o = entry.offset;
     FarWrite16(s, o, static_cast<uint16_t>(FarRead16(s, o) + segment));
   }
   return segment;
@@ -162,13 +175,17 @@ int Run() {
   const uint16_t driver = LoadDriver();
   if (driver == 0) return Fail("cannot load CGADRV.EXE");
 
-  uint16_t record[5] = {0xFFFF, 0xFFFF, 0xFFFF, kMagic, 0};
-  const uint16_t loadWords[] = {DataSegment(), Near(record)};
+  // The load entry: one far pointer to the load record, segment pushed
+  // first; AX comes back with the resident size, and the record with the
+  // dispatch table's address ("The load entry").
+  CgaLoadRecord record = {0xFFFF, 0xFFFF, 0xFFFF, CGA_MAGIC_COLOURS, 0};
+  const uint16_t loadWords[] = {DataSegment(), Near(&record)};
   const uint32_t resident = FarCall(driver, 0, loadWords, 2);
+  if (record.reply != CGA_REPLY_CODE) return Fail("the load entry did not answer");
   Append("load");
   AppendHex(static_cast<uint16_t>(resident));
   Append("\r\n");
-  const uint16_t tableSegment = record[2], tableOffset = record[1];
+  const uint16_t tableSegment = record.tableSegment, tableOffset = record.tableOffset;
 
   // Records: their addresses inside the loaded call list.
   const uint8_t* p = g_calls + 4;
@@ -187,7 +204,7 @@ int Run() {
     const uint16_t slot = Word(p), count = Word(p + 2);
     p += 4;
     uint16_t words[16];
-    if (count > 16 || slot > 51) return Fail("bad call in CALLS.BIN");
+    if (slot >= CGA_SLOT_COUNT || count != kWordCounts[slot]) return Fail("bad call in CALLS.BIN");
     for (uint16_t w = 0; w < count; ++w, p += 4) {
       const uint16_t tag = Word(p), value = Word(p + 2);
       if (tag != calllist::kLiteral && value >= recordCount) return Fail("bad record number");
@@ -195,6 +212,8 @@ int Run() {
                  : tag == calllist::kRecordSegment ? DataSegment()
                                                    : Near(records[value]);
     }
+    // Slot n: a far call to table segment : word n of the table, with the
+    // slot's words pushed in declaration order ("The dispatch table").
     const uint16_t entry = FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * slot));
     const uint32_t result = FarCall(tableSegment, entry, words, count);
     AppendHex(slot);
