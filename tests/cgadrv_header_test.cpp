@@ -123,11 +123,13 @@ static_assert(offsetof(CgaDeviceInfo, upperHalfOffset) ==
               offsetof(cga::DeviceInfo, saveBufferUpper));
 static_assert(offsetof(CgaDeviceInfo, name) == CGA_DEVICE_NAME_OFFSET &&
               offsetof(cga::DeviceInfo, name) == CGA_DEVICE_NAME_OFFSET);
-static_assert(CGA_SAVE_BUFFER_UPPER_HALF == cga::kSaveBufferUpperOffset);
+static_assert(CGA_SAVE_BUFFER_UPPER_HALF == cga::kSaveBufferHalfBytes);
 static_assert(CGA_SAVE_BUFFER_PARAGRAPHS == cga::kSaveBufferParagraphs);
 static_assert(CGA_NOTICE_OFFSET == cga::kNoticeOffset);
+// 7 is DOS's own code for destroyed memory control blocks, which the driver
+// passes through from a failed SaveBuffer allocation.
 static_assert(CGA_STATUS_OK == cga::kStatusOk && CGA_STATUS_NO_MEMORY == cga::kStatusNoMemory &&
-              CGA_STATUS_DAMAGED_MEMORY == cga::kStatusDamagedMemory);
+              CGA_STATUS_DAMAGED_MEMORY == 7);
 static_assert(CGA_SCALE_TABLE_PARAGRAPHS(1) == 0 && CGA_SCALE_TABLE_PARAGRAPHS(4) == 161 &&
               CGA_SCALE_TABLE_PARAGRAPHS(102) == 4081 && CGA_SCALE_TABLE_PARAGRAPHS(103) == 4097 &&
               CGA_SCALE_TABLE_PARAGRAPHS(0) == 4097);
