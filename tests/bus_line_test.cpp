@@ -17,27 +17,27 @@ class BusLines : public DrawingTest {
 TEST_F(BusLines, VerticalThreeColumns) {
   Bus(10, 10, 10, 16);
   EXPECT_EQ(Lit().size(), 21u);
-  EXPECT_EQ(Picture(F(), 8, 9, 5, 9),
-            ".....\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".....\n");
+  EXPECT_EQ(Picture(Shot(), 8, 9, 5, 9),
+            "     \n"
+            "0333 \n"
+            "0333 \n"
+            "0333 \n"
+            "0333 \n"
+            "0333 \n"
+            "0333 \n"
+            "0333 \n"
+            "     \n");
   EXPECT_EQ(Current(), (Pixel{10, 16}));
 }
 
 TEST_F(BusLines, HorizontalThreeRows) {
   Bus(16, 10, 10, 10);
-  EXPECT_EQ(Picture(F(), 9, 8, 9, 5),
-            ".........\n"
-            ".3333333.\n"
-            ".3333333.\n"
-            ".3333333.\n"
-            ".........\n");
+  EXPECT_EQ(Picture(Shot(), 9, 8, 9, 5),
+            "         \n"
+            "033333330\n"
+            "033333330\n"
+            "033333330\n"
+            "         \n");
   EXPECT_EQ(Current(), (Pixel{10, 10}));
 }
 
@@ -49,30 +49,30 @@ TEST_F(BusLines, APointIsThreePixelsInARow) {
 TEST_F(BusLines, DiagonalWithDxAndDyOfTheSameSign) {
   Bus(10, 10, 16, 16);
   EXPECT_EQ(Lit().size(), 23u);
-  EXPECT_EQ(Picture(F(), 9, 9, 9, 9),
-            ".3.......\n"
-            "333......\n"
-            ".333.....\n"
-            "..333....\n"
-            "...333...\n"
-            "....333..\n"
-            ".....333.\n"
-            "......333\n"
-            ".......3.\n");
+  EXPECT_EQ(Picture(Shot(), 9, 9, 9, 9),
+            "030      \n"
+            "333      \n"
+            "0333000  \n"
+            "0033300  \n"
+            "   3330  \n"
+            "   0333  \n"
+            "   003330\n"
+            "   000333\n"
+            "       30\n");
   EXPECT_EQ(Current(), (Pixel{16, 16}));
 }
 
 TEST_F(BusLines, DiagonalWithDxAndDyOfOppositeSigns) {
   Bus(16, 10, 10, 16);
   EXPECT_EQ(Lit().size(), 19u);
-  EXPECT_EQ(Picture(F(), 10, 10, 7, 7),
-            ".....33\n"
-            "....333\n"
-            "...333.\n"
-            "..333..\n"
-            ".333...\n"
-            "333....\n"
-            "33.....\n");
+  EXPECT_EQ(Picture(Shot(), 10, 10, 7, 7),
+            "  00033\n"
+            "  00333\n"
+            "  0333 \n"
+            "  3330 \n"
+            "033300 \n"
+            "333000 \n"
+            "33     \n");
 }
 
 // Rows (steep) or columns (flat) of the band each hold three adjacent
@@ -150,15 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Classes, BusDirections,
 TEST_F(BusLines, StrokesAreClippedOneByOne) {
   Window(10, 0, 100, 100);
   Bus(10, 20, 10, 25);
-  EXPECT_EQ(Picture(F(), 0, 19, 3, 8),
-            "...\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "...\n");
+  EXPECT_EQ(Picture(Shot(), 0, 19, 3, 8),
+            "   \n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "   \n");
   EXPECT_EQ(Current(), (Pixel{10, 25}));
 }
 

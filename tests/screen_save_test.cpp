@@ -138,7 +138,10 @@ TEST_F(ScreenSave, PrintBandOverwritesTheSavedRectangle) {
   Op("EraseRect", {0, 50, 319, 50});
   Op("GetPrintBand", {50, 1});  // 40 zero bytes over the saved ones
   Op("RestoreRect");
-  EXPECT_EQ(Picture(F(), 0, 0, 10, 3), "........33\n........33\n3333333333\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 10, 3),
+            "0000000033\n"
+            "0000000033\n"
+            "3333333333\n");
 }
 
 // Band rows for rows above or below the screen stay 0, the row count is cut
