@@ -1,5 +1,6 @@
 #include "tests/driver_fixture.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,18 @@ std::string Picture(const Screen& screen, int x, int y, int w, int h) {
     s += '\n';
   }
   return s;
+}
+
+std::string PictureLike(const Screen& screen, int x, int y, std::string_view expected) {
+  const size_t width = expected.find('\n');
+  if (width == std::string_view::npos) return "not a picture: " + std::string(expected);
+  return Picture(screen, x, y, static_cast<int>(width),
+                 static_cast<int>(expected.size() / (width + 1)));
+}
+
+int InkIn(std::string_view picture) {
+  return static_cast<int>(
+      std::count_if(picture.begin(), picture.end(), [](char p) { return p >= '1' && p <= '3'; }));
 }
 
 void RequireNativeSuite() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frame/driver_data.hpp"
 #include "host/backend.hpp"
@@ -35,6 +36,10 @@ Screen ScreenOf(const host::Host& host);
 // pixel: '0' to '3' for the value of a pixel whose byte the driver wrote, a
 // space for one it never touched; rows end in '\n'.
 std::string Picture(const Screen& screen, int x, int y, int w, int h);
+// The picture from (x, y) of the size of `expected`, to compare with it.
+std::string PictureLike(const Screen& screen, int x, int y, std::string_view expected);
+// The pixels of a picture that are not 0 nor untouched.
+int InkIn(std::string_view picture);
 
 // The tests run against the driver named by the environment variable
 // CGA_BACKEND: "native" (the default) or "emulator", the real driver file

@@ -1,7 +1,9 @@
 // The drawing symbols of stroke text as a host sees them: each one drawn
 // alone at size 1, one unit a pixel, as its picture, and the pen's end,
 // where the next character of the string starts.
+#include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "tests/text_support.hpp"
 
@@ -457,16 +459,10 @@ class StrokeSymbols : public TextTest {
       ClearFrame();
       Draw(large, std::string(1, static_cast<char>(c.code)), kStartX, kStartY, 1);
       const std::string_view picture = c.picture;
-      const int width = static_cast<int>(picture.find('\n'));
-      const int rows = static_cast<int>(picture.size()) / (width + 1);
+      const int rows = static_cast<int>(std::count(picture.begin(), picture.end(), '\n'));
       const int top = kStartY + c.below - rows + 1;
-      EXPECT_EQ(Picture(Shot(), kStartX, top, width, rows), picture) << c.name;
-      // Nothing beyond the picture.
-      for (const Pixel& p : Lit()) {
-        EXPECT_TRUE(p.x >= kStartX && p.x < kStartX + width && p.y >= top &&
-                    p.y <= kStartY + c.below)
-            << c.name << " at " << p;
-      }
+      EXPECT_EQ(PictureLike(Shot(), kStartX, top, picture), picture) << c.name;
+      EXPECT_EQ(static_cast<int>(Lit().size()), InkIn(picture)) << c.name;  // none outside it
     }
   }
 
