@@ -48,8 +48,9 @@ int InkIn(std::string_view picture) {
 }
 
 void RequireNativeSuite() {
-  const std::string_view suite =
+  std::string_view suite =
       ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  suite.remove_prefix(suite.rfind('/') + 1);  // the prefix of a parameterized suite
   ASSERT_TRUE(suite.starts_with("Native"))
       << "this test calls the driver core directly: its suite's name must begin with Native, "
          "which the emulator run leaves out";
