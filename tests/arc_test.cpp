@@ -10,7 +10,8 @@ namespace {
 
 using Arcs = CurveTest;
 
-TEST_F(Arcs, WorkedExampleSpanBySpan) {
+// Radii 10 to 12 from straight up to straight right.
+TEST_F(Arcs, QuarterRingSpanBySpan) {
   Op("DrawArc", {100, 100, 100, 90, 110, 100, 10, 3});
   EXPECT_EQ(RowSpans(F()),
             "88: 101-101\n89: 101-105\n90: 101-107\n91: 104-108\n92: 106-109\n93: 107-110\n"

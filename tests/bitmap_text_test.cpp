@@ -149,17 +149,7 @@ TEST_F(BitmapText, RowsOutsideTheWindowDropTheWholeString) {
 
 TEST_F(BitmapText, BitSevenAddsABarOnTheSecondRowAboveTheCellAndCodesBelowSpaceAreEmpty) {
   PText("DrawTextAt", "\xC1", {8, 30});
-  EXPECT_EQ(Picture(Shot(), 8, 21, 8, 10),
-            "33333333\n"
-            "        \n"
-            "00333000\n"
-            "03000300\n"
-            "30000030\n"
-            "30000030\n"
-            "33333330\n"
-            "30000030\n"
-            "30000030\n"
-            "        \n");
+  EXPECT_EQ(Picture(Shot(), 8, 21, 8, 10), "33333333\n        \n" + kGlyphA);
   EXPECT_EQ(LitCount(), 20 + 8);
   ClearFrame();
   PText("DrawTextAt", "\x81", {8, 30});
