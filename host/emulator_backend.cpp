@@ -125,6 +125,11 @@ void OnWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void*
   }
 }
 
+void OnVideoWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+  sim::Pc& pc = *static_cast<CallState*>(user)->pc;
+  for (int i = 0; i < size; ++i) pc.videoWrites().record(static_cast<uint32_t>(address) + i);
+}
+
 void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   call.undoDeniedWrites();
@@ -172,6 +177,7 @@ class UnicornBackend final : public EmulatorBackend {
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);
+    watchVideoWrites(pc);
     placeImageHooks(pc.driverImage() != 0 ? pc.driverImage() : regs.cs);
     const sim::Memory& memory = pc.memory();
     const uint16_t returnIp = memory.read16(regs.ss, regs.sp);
@@ -288,6 +294,16 @@ class UnicornBackend final : public EmulatorBackend {
     hookedSegment_ = segment;
   }
 
+  // While the PC tracks video writes, one hook records them (from a few
+  // bytes below, so that a write reaching in is seen).
+  void watchVideoWrites(const sim::Pc& pc) {
+    if (videoHook_ != 0 || !pc.videoWrites().tracking()) return;
+    Check(uc_hook_add(uc_, &videoHook_, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnVideoWrite),
+                      &call_, sim::kCgaMemory - kWriteReach,
+                      sim::kCgaMemory + sim::kCgaMemorySize - 1),
+          "cannot hook video writes");
+  }
+
   void forgetCode(uint32_t image) {
     Check(uc_ctl_remove_cache(uc_, uint64_t{image}, uint64_t{image} + moduleBytes_),
           "cannot drop translated code");
@@ -308,6 +324,7 @@ class UnicornBackend final : public EmulatorBackend {
     mapped_ = nullptr;
     hookedSegment_ = 0;
     imageHooks_.clear();
+    videoHook_ = 0;
   }
 
   std::vector<uint8_t> file_;
@@ -318,6 +335,7 @@ class UnicornBackend final : public EmulatorBackend {
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;
   std::vector<uc_hook> imageHooks_;
+  uc_hook videoHook_ = 0;
   CallState call_;
   uint64_t instructions_ = 0;  // of the last call, when counted
 };

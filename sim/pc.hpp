@@ -10,6 +10,7 @@
 #include "sim/dos.hpp"
 #include "sim/memory.hpp"
 #include "sim/regs.hpp"
+#include "sim/video_writes.hpp"
 
 namespace sim {
 
@@ -82,6 +83,8 @@ class Pc {
   const Bios& bios() const { return bios_; }
   WriteGuard& guard() { return guard_; }
   const WriteGuard& guard() const { return guard_; }
+  VideoWrites& videoWrites() { return videoWrites_; }
+  const VideoWrites& videoWrites() const { return videoWrites_; }
 
   // Serves interrupt 10h or 21h with the registers as a real handler would
   // see them: results in the registers, CF set in flags for DOS errors.
@@ -119,6 +122,7 @@ class Pc {
   Dos dos_;
   Bios bios_;
   WriteGuard guard_;
+  VideoWrites videoWrites_;
   bool interruptsEnabled_ = true;
   std::vector<ServiceCall> log_;
   uint16_t driverImage_ = 0;

@@ -10,7 +10,8 @@ namespace {
 
 using Arcs = CurveTest;
 
-TEST_F(Arcs, WorkedExampleSpanBySpan) {
+// Radii 10 to 12 from straight up to straight right.
+TEST_F(Arcs, QuarterRingSpanBySpan) {
   Op("DrawArc", {100, 100, 100, 90, 110, 100, 10, 3});
   EXPECT_EQ(RowSpans(F()),
             "88: 101-101\n89: 101-105\n90: 101-107\n91: 104-108\n92: 106-109\n93: 107-110\n"
@@ -79,10 +80,10 @@ TEST_F(Arcs, TheHalfFollowsTheStartAndEndDirections) {
 TEST_F(Arcs, BothHalvesLeaveTheCentreColumnEmpty) {
   Op("DrawArc", {100, 100, 100, 90, 100, 110, 10, 3});  // right half
   Op("DrawArc", {100, 100, 100, 110, 100, 90, 10, 3});  // left half
-  EXPECT_EQ(Picture(F(), 97, 87, 7, 3),
-            ".......\n"  // R = 12 reaches row 88
-            "..3.3..\n"
-            "333.333\n");
+  EXPECT_EQ(Picture(Shot(), 97, 87, 7, 3),
+            "       \n"  // R = 12 reaches row 88
+            "0030300\n"
+            "3330333\n");
   for (int y = 88; y <= 112; ++y) EXPECT_EQ(PixelAt(F(), 100, y), 0) << y;
   EXPECT_EQ(PixelAt(F(), 99, 88), 3);
   EXPECT_EQ(PixelAt(F(), 101, 112), 3);

@@ -53,10 +53,10 @@ TEST_F(Bitmaps, DrawnAtTheMappedCurrentPositionWhichStaysThere) {
   Bitmap(Image16(), 16, 2, 4, 1);  // corner at world (14, 6): device (34, 36)
   EXPECT_EQ(Lit(), Drawn(Image16(), 2, 34, 36, 0, 16, 0, 2));
   EXPECT_EQ(Current(), (Pixel{14, 6}));
-  EXPECT_EQ(Picture(F(), 34, 36, 16, 3),
-            "3......3........\n"
-            "3......3.......3\n"
-            ".3.....3......3.\n");
+  EXPECT_EQ(Picture(Shot(), 34, 36, 16, 3),
+            "3000000300000000\n"
+            "3000000300000003\n"
+            "0300000300000030\n");
 }
 
 // Each case: the window and factor, the corner, and what is left of the

@@ -8,15 +8,17 @@
 namespace cgatest {
 namespace {
 
+// The glyph of A in a cell that starts at a multiple of 4 pixels: its two
+// bytes of each row with ink are written, the empty bottom row is not.
 const std::string kGlyphA =
-    "..333...\n"
-    ".3...3..\n"
-    "3.....3.\n"
-    "3.....3.\n"
-    "3333333.\n"
-    "3.....3.\n"
-    "3.....3.\n"
-    "........\n";
+    "00333000\n"
+    "03000300\n"
+    "30000030\n"
+    "30000030\n"
+    "33333330\n"
+    "30000030\n"
+    "30000030\n"
+    "        \n";
 
 const std::string kBlock = "\x7F";  // ink over rows 1 to 7 and all 8 columns
 
@@ -43,9 +45,16 @@ TEST_F(BitmapText, CellHasItsBottomLeftPixelAtThePointAndTakesTheColour) {
   Op("SetColour", {4});  // device colour 2
   Origin(3, 5);
   PText("DrawTextAt", "A", {10, 20});
-  std::string red = kGlyphA;
-  std::replace(red.begin(), red.end(), '3', '2');
-  EXPECT_EQ(Picture(F(), 13, 18, 8, 8), red);  // device rows 18 to 25
+  // Device rows 18 to 25; the cell's last column lies in a byte of its own.
+  EXPECT_EQ(Picture(Shot(), 13, 18, 8, 8),
+            "0022200 \n"
+            "0200020 \n"
+            "2000002 \n"
+            "2000002 \n"
+            "2222222 \n"
+            "2000002 \n"
+            "2000002 \n"
+            "        \n");
   EXPECT_EQ(LitCount(), 20);
   EXPECT_EQ(Current(), (Pixel{10, 20}));
 }
@@ -53,8 +62,15 @@ TEST_F(BitmapText, CellHasItsBottomLeftPixelAtThePointAndTakesTheColour) {
 TEST_F(BitmapText, CharactersFollowEightApartAndTheTextDoesNotMoveThePosition) {
   Op("MoveTo", {40, 50});
   PText("DrawTextRel", "AA", {-10, 10});
-  EXPECT_EQ(Picture(F(), 30, 53, 8, 8), kGlyphA);
-  EXPECT_EQ(Picture(F(), 38, 53, 8, 8), kGlyphA);
+  EXPECT_EQ(Picture(Shot(), 30, 53, 16, 8),
+            "  3330    3330  \n"
+            "03000300030003  \n"
+            "30    3030    30\n"
+            "30    3030    30\n"
+            "3333333033333330\n"
+            "30    3030    30\n"
+            "30    3030    30\n"
+            "                \n");
   EXPECT_EQ(Current(), (Pixel{30, 60}));
   EXPECT_EQ(LitCount(), 40);
 }
@@ -98,7 +114,15 @@ TEST_F(BitmapText, LeadingCharactersLeftOfTheWindowAreSkippedNotShifted) {
   Origin(30, 0);
   PText("DrawTextAt", kBlock + kBlock + kBlock + "A", {5, 50});  // cells at 5, 13, 21, 29
   // Only the cells at 21 and 29 start inside: device 31 and 39.
-  EXPECT_EQ(Picture(F(), 39, 43, 8, 8), kGlyphA);
+  EXPECT_EQ(Picture(Shot(), 39, 43, 8, 8),
+            "00333   \n"
+            "03000300\n"
+            "3    030\n"
+            "3    030\n"
+            "33333330\n"
+            "3    030\n"
+            "3    030\n"
+            "        \n");
   const std::vector<Pixel> lit = Lit();
   EXPECT_EQ(lit.size(), 56u + 20u);
   EXPECT_EQ(std::min_element(lit.begin(), lit.end(), [](Pixel a, Pixel b) { return a.x < b.x; })->x,
@@ -125,21 +149,21 @@ TEST_F(BitmapText, RowsOutsideTheWindowDropTheWholeString) {
 
 TEST_F(BitmapText, BitSevenAddsABarOnTheSecondRowAboveTheCellAndCodesBelowSpaceAreEmpty) {
   PText("DrawTextAt", "\xC1", {8, 30});
-  EXPECT_EQ(Picture(F(), 8, 21, 8, 10), "33333333\n........\n" + kGlyphA);
+  EXPECT_EQ(Picture(Shot(), 8, 21, 8, 10), "33333333\n        \n" + kGlyphA);
   EXPECT_EQ(LitCount(), 20 + 8);
   ClearFrame();
   PText("DrawTextAt", "\x81", {8, 30});
   EXPECT_TRUE(Lit().empty());
   PText("DrawTextAt", "A\rA", {8, 30});  // the CR leaves one empty cell
-  EXPECT_EQ(Picture(F(), 8, 23, 24, 8),
-            "..333.............333...\n"
-            ".3...3...........3...3..\n"
-            "3.....3.........3.....3.\n"
-            "3.....3.........3.....3.\n"
-            "3333333.........3333333.\n"
-            "3.....3.........3.....3.\n"
-            "3.....3.........3.....3.\n"
-            "........................\n");
+  EXPECT_EQ(Picture(Shot(), 8, 23, 24, 8),
+            "00333000        00333000\n"
+            "03000300        03000300\n"
+            "30000030        30000030\n"
+            "30000030        30000030\n"
+            "33333330        33333330\n"
+            "30000030        30000030\n"
+            "30000030        30000030\n"
+            "                        \n");
 }
 
 // The bar is not tested against the window, only against the screen: a bar
@@ -149,16 +173,16 @@ TEST_F(BitmapText, BarAboveTheScreenIsDroppedAndUnclippedByTheWindow) {
     ClearFrame();
     PText("DrawTextAt", "\xC1", {0, y});
     EXPECT_EQ(LitCount(), 20) << "y " << y;
-    EXPECT_EQ(Picture(F(), 0, y - 7, 8, 8), kGlyphA);
+    EXPECT_EQ(Picture(Shot(), 0, y - 7, 8, 8), kGlyphA);
   }
   ClearFrame();
   PText("DrawTextAt", "\xC1", {0, 9});
-  EXPECT_EQ(Picture(F(), 0, 0, 8, 1), "33333333\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 8, 1), "33333333\n");
   ClearFrame();
   Window(0, 50, 319, 100);
   Origin(0, 20);
   PText("DrawTextAt", "\xC1\xC1", {5, 57});  // cells on rows 20 to 27, bars on row 18
-  EXPECT_EQ(Picture(F(), 4, 18, 18, 1), ".3333333333333333.\n");
+  EXPECT_EQ(Picture(Shot(), 4, 18, 18, 1), "033333333333333330\n");
 }
 
 TEST_F(BitmapText, ShiftedRowsKeepThePixelsTheGlyphDoesNotCoverInBothModes) {
@@ -224,7 +248,7 @@ TEST_F(BitmapText, NulTerminatedStringsAreCopiedByTheLengthRule) {
   CBytes("DrawCTextAt", 0, {0x7F, 0x7F, 0}, {0, 10});
   EXPECT_EQ(LitCount(), 56);
   CText("DrawCTextRel", 100, "AA", {16, 0});
-  EXPECT_EQ(Picture(F(), 24, 3, 8, 8), kGlyphA);
+  EXPECT_EQ(Picture(Shot(), 24, 3, 8, 8), kGlyphA);
   EXPECT_EQ(LitCount(), 56 + 40);
 }
 
@@ -270,14 +294,14 @@ TEST_F(BitmapText, StringsNearTheEndOfTheRangeDoNotWrap) {
 TEST_F(BitmapText, BannerDrawsNameAndVersionOnRowTwentyEight) {
   const std::string line = "CGA 320x200 4 color   V4.02   12-FEB-91";
   PText("DrawTextAt", line, {0, 28});
-  const Frame expected = F();
+  const Screen expected = Shot();
   ClearFrame();
   Window(100, 100, 150, 150);
   Origin(50, 60);
   Scale(2);
   Op("MoveTo", {-7, 9});
   Op("ShowBanner");
-  EXPECT_EQ(F(), expected);
+  EXPECT_EQ(F(), expected.bytes);
   EXPECT_EQ(Current(), (Pixel{-7, 9}));
   const std::vector<Pixel> lit = Lit();
   ASSERT_FALSE(lit.empty());
@@ -286,7 +310,7 @@ TEST_F(BitmapText, BannerDrawsNameAndVersionOnRowTwentyEight) {
   EXPECT_LE(std::max_element(lit.begin(), lit.end(), [](Pixel a, Pixel b) { return a.x < b.x; })->x,
             311);
   // "1" of "-91" is the last character, in the cell at x = 304.
-  EXPECT_EQ(Picture(F(), 304, 21, 8, 8), Picture(expected, 304, 21, 8, 8));
+  EXPECT_EQ(Picture(Shot(), 304, 21, 8, 8), Picture(expected, 304, 21, 8, 8));
   EXPECT_NE(PixelAt(F(), 307, 27), 0);
   // The current colour and write mode: XOR draws it away again.
   Op("SetXorMode");

@@ -2,6 +2,7 @@
 // at zoom factors 1 and 2, and a single line above factor 2.
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "tests/drawing_support.hpp"
 
@@ -14,65 +15,66 @@ class BusLines : public DrawingTest {
   void Bus(int x1, int y1, int x2, int y2) { Op("DrawBusLine", {x1, y1, x2, y2}); }
 };
 
-TEST_F(BusLines, VerticalThreeColumns) {
-  Bus(10, 10, 10, 16);
-  EXPECT_EQ(Lit().size(), 21u);
-  EXPECT_EQ(Picture(F(), 8, 9, 5, 9),
-            ".....\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".333.\n"
-            ".....\n");
-  EXPECT_EQ(Current(), (Pixel{10, 16}));
-}
+// Each direction class at factor 1: the pixels, the bytes they are written
+// in, and the current position at the far end.
+struct BusPicture {
+  const char* what;
+  int x1, y1, x2, y2;
+  int left, top;  // of the picture, which holds every lit pixel
+  const char* picture;
+};
 
-TEST_F(BusLines, HorizontalThreeRows) {
-  Bus(16, 10, 10, 10);
-  EXPECT_EQ(Picture(F(), 9, 8, 9, 5),
-            ".........\n"
-            ".3333333.\n"
-            ".3333333.\n"
-            ".3333333.\n"
-            ".........\n");
-  EXPECT_EQ(Current(), (Pixel{10, 10}));
-}
+const BusPicture kBusPictures[] = {
+    {"vertical: three columns", 10, 10, 10, 16, 8, 9,
+     "     \n"
+     "0333 \n"
+     "0333 \n"
+     "0333 \n"
+     "0333 \n"
+     "0333 \n"
+     "0333 \n"
+     "0333 \n"
+     "     \n"},
+    {"horizontal: three rows", 16, 10, 10, 10, 8, 8,
+     "            \n"
+     "003333333000\n"
+     "003333333000\n"
+     "003333333000\n"
+     "            \n"},
+    {"a point: three pixels in a row", 10, 10, 10, 10, 8, 9,
+     "    \n"
+     "0333\n"
+     "    \n"},
+    {"diagonal, dx and dy of the same sign", 10, 10, 16, 16, 8, 9,
+     "0030        \n"
+     "0333        \n"
+     "00333000    \n"
+     "00033300    \n"
+     "    3330    \n"
+     "    0333    \n"
+     "    00333000\n"
+     "    00033300\n"
+     "        3000\n"},
+    {"diagonal, dx and dy of opposite signs", 16, 10, 10, 16, 8, 9,
+     "            \n"
+     "    00033000\n"
+     "    00333000\n"
+     "    0333    \n"
+     "    3330    \n"
+     "00033300    \n"
+     "00333000    \n"
+     "0033        \n"
+     "            \n"},
+};
 
-TEST_F(BusLines, APointIsThreePixelsInARow) {
-  Bus(10, 10, 10, 10);
-  EXPECT_EQ(Lit(), (std::vector<Pixel>{{9, 10}, {10, 10}, {11, 10}}));
-}
-
-TEST_F(BusLines, DiagonalWithDxAndDyOfTheSameSign) {
-  Bus(10, 10, 16, 16);
-  EXPECT_EQ(Lit().size(), 23u);
-  EXPECT_EQ(Picture(F(), 9, 9, 9, 9),
-            ".3.......\n"
-            "333......\n"
-            ".333.....\n"
-            "..333....\n"
-            "...333...\n"
-            "....333..\n"
-            ".....333.\n"
-            "......333\n"
-            ".......3.\n");
-  EXPECT_EQ(Current(), (Pixel{16, 16}));
-}
-
-TEST_F(BusLines, DiagonalWithDxAndDyOfOppositeSigns) {
-  Bus(16, 10, 10, 16);
-  EXPECT_EQ(Lit().size(), 19u);
-  EXPECT_EQ(Picture(F(), 10, 10, 7, 7),
-            ".....33\n"
-            "....333\n"
-            "...333.\n"
-            "..333..\n"
-            ".333...\n"
-            "333....\n"
-            "33.....\n");
+TEST_F(BusLines, EveryDirectionClassAsItsPicture) {
+  for (const BusPicture& c : kBusPictures) {
+    ClearFrame();
+    Bus(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(PictureLike(Shot(), c.left, c.top, c.picture), c.picture) << c.what;
+    EXPECT_EQ(static_cast<int>(Lit().size()), InkIn(c.picture)) << c.what;  // none outside it
+    EXPECT_EQ(Current(), (Pixel{c.x2, c.y2})) << c.what;
+  }
 }
 
 // Rows (steep) or columns (flat) of the band each hold three adjacent
@@ -150,15 +152,15 @@ INSTANTIATE_TEST_SUITE_P(Classes, BusDirections,
 TEST_F(BusLines, StrokesAreClippedOneByOne) {
   Window(10, 0, 100, 100);
   Bus(10, 20, 10, 25);
-  EXPECT_EQ(Picture(F(), 0, 19, 3, 8),
-            "...\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "33.\n"
-            "...\n");
+  EXPECT_EQ(Picture(Shot(), 0, 19, 3, 8),
+            "   \n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "330\n"
+            "   \n");
   EXPECT_EQ(Current(), (Pixel{10, 25}));
 }
 

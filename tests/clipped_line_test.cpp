@@ -83,11 +83,11 @@ TEST_F(ClippedLines, RelativeLinesChainFromTheCurrentPosition) {
   Op("DrawLineRel", {0, 3});
   Op("DrawLineRel", {-5, -3});
   EXPECT_EQ(Current(), (Pixel{10, 10}));
-  EXPECT_EQ(Picture(F(), 10, 10, 6, 4),
+  EXPECT_EQ(Picture(Shot(), 10, 10, 6, 4),
             "333333\n"
-            ".33..3\n"
-            "...333\n"
-            ".....3\n");
+            "033003\n"
+            "  0333\n"
+            "  0003\n");
 }
 
 // The line passes by the corner (0, 0) outside the window: the first move

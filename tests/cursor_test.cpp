@@ -6,11 +6,11 @@
 namespace cgatest {
 namespace {
 
-// The arrow over a screen of colour 1: '3' colour 3, '.' black, '1' the
-// pixels it leaves alone.
+// The arrow over a screen the driver filled with colour 1: '3' colour 3,
+// '0' black, '1' the pixels it leaves alone.
 constexpr const char* kArrowRows[15] = {
-    "3.111111", "33.11111", "333.1111", "3333.111", "33333.11", "333333.1", "3333333.", "3333....",
-    "33.33.11", "3..33.11", ".11.33.1", "111.33.1", "1111.33.", "1111.33.", "1111....",
+    "30111111", "33011111", "33301111", "33330111", "33333011", "33333301", "33333330", "33330000",
+    "33033011", "30033011", "01103301", "11103301", "11110330", "11110330", "11110000",
 };
 
 std::string ArrowPicture(int rows, int left = 0, int right = 0) {
@@ -44,7 +44,7 @@ TEST_F(Cursor, ArrowAtTheRightEdge) {
   EXPECT_EQ(save.bytesPerRow, 2);
   EXPECT_EQ(save.rows, 15);
   EXPECT_EQ(DriverState().cursor.shown, 1);
-  EXPECT_EQ(Picture(F(), 308, 0, 12, 16), ArrowPicture(15, 4) + Background(12, 1));
+  EXPECT_EQ(Picture(Shot(), 308, 0, 12, 16), ArrowPicture(15, 4) + Background(12, 1));
   Op("SetCursor", {0, 0, 0});
   EXPECT_EQ(F(), background_);
 
@@ -56,7 +56,7 @@ TEST_F(Cursor, ArrowAtTheRightEdge) {
   save = DriverState().cursorSave;
   EXPECT_EQ(save.bytesPerRow, 3);
   EXPECT_EQ(save.framePosition, 0x4000 + 77);
-  EXPECT_EQ(Picture(F(), 308, 0, 12, 15), ArrowPicture(15, 3, 1));
+  EXPECT_EQ(Picture(Shot(), 308, 0, 12, 15), ArrowPicture(15, 3, 1));
   Op("SetCursor", {0, 0, 0});
   EXPECT_EQ(F(), background_);
 }
@@ -68,7 +68,7 @@ TEST_F(Cursor, ArrowNearTheBottomIsCutAboveTheLastRow) {
   for (const Case c : {Case{184, 15}, {190, 9}, {198, 1}, {199, 0}}) {
     Op("SetCursor", {1, 101, c.y});
     EXPECT_EQ(DriverState().cursor.shown, c.rows > 0 ? 1 : 0) << c.y;
-    EXPECT_EQ(Picture(F(), 97, c.y, 16, 200 - c.y),
+    EXPECT_EQ(Picture(Shot(), 97, c.y, 16, 200 - c.y),
               ArrowPicture(c.rows, 4, 4) + Background(16, 200 - c.y - c.rows))
         << c.y;
     if (c.rows > 0) {
@@ -86,11 +86,11 @@ TEST_F(Cursor, ArrowFollowsTheMappingButNotTheWindow) {
   Window(10, 20, 50, 60);
   Origin(4, 6);
   Op("SetCursor", {1, 200, 100});  // device (194, 86)
-  EXPECT_EQ(Picture(F(), 194, 86, 8, 15), ArrowPicture(15));
+  EXPECT_EQ(Picture(Shot(), 194, 86, 8, 15), ArrowPicture(15));
   Scale(2);
   Op("SetCursor", {1, 31, 41});  // moved: device (4 + 10, 6 + 10)
-  EXPECT_EQ(Picture(F(), 14, 16, 8, 15), ArrowPicture(15));
-  EXPECT_EQ(Picture(F(), 194, 86, 8, 15), Background(8, 15));
+  EXPECT_EQ(Picture(Shot(), 14, 16, 8, 15), ArrowPicture(15));
+  EXPECT_EQ(Picture(Shot(), 194, 86, 8, 15), Background(8, 15));
   Op("SetCursor", {0, 0, 0});
   for (auto [x, y] : {std::pair{9, 30}, {30, 19}}) {
     Op("SetCursor", {1, x, y});
@@ -182,7 +182,7 @@ TEST_F(Cursor, StyleChangeHidesTheCursor) {
   Op("SetCursorStyle", {0, 7});  // back to the arrow: the crosshair goes
   EXPECT_EQ(F(), background_);
   Op("SetCursor", {1, 40, 40});
-  EXPECT_EQ(Picture(F(), 40, 40, 8, 15), ArrowPicture(15));
+  EXPECT_EQ(Picture(Shot(), 40, 40, 8, 15), ArrowPicture(15));
 }
 
 // Closing leaves the cursor state alone: after reopening, the first
@@ -196,7 +196,7 @@ TEST_F(Cursor, StateOutlivesClosingAndReopening) {
   EXPECT_EQ(DriverState().cursor.shown, 1);
   EXPECT_TRUE(Lit().empty());
   Op("SetCursor", {0, 0, 0});
-  EXPECT_EQ(Picture(F(), 40, 40, 8, 2), Background(8, 2));
+  EXPECT_EQ(Picture(Shot(), 40, 40, 8, 2), Background(8, 2));
   EXPECT_EQ(DriverState().cursorSave.framePosition, save.framePosition);
 
   Window(0, 0, 319, 199);

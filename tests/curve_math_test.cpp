@@ -8,7 +8,7 @@
 namespace cgatest {
 namespace {
 
-TEST(CurveMath, IntegerRootRoundsToNearestAndGivesOneForZero) {
+TEST(NativeCurveMath, IntegerRootRoundsToNearestAndGivesOneForZero) {
   CGA_NATIVE_ONLY();
   for (auto [n, root] : {std::array<uint32_t, 2>{0, 1},
                          {1, 1},
@@ -27,7 +27,7 @@ TEST(CurveMath, IntegerRootRoundsToNearestAndGivesOneForZero) {
 
 // r * (r - 1) <= n < r * (r + 1) across the domain, near every change of
 // the first estimate and at the squares and pronic numbers.
-TEST(CurveMath, IntegerRootIsTheNearestRootAcrossTheDomain) {
+TEST(NativeCurveMath, IntegerRootIsTheNearestRootAcrossTheDomain) {
   CGA_NATIVE_ONLY();
   auto check = [](uint32_t n) {
     const uint32_t r = cga::IntegerRoot(n);
@@ -42,7 +42,7 @@ TEST(CurveMath, IntegerRootIsTheNearestRootAcrossTheDomain) {
   for (uint32_t n = 0x3FFF8000 - 100000; n < 0x3FFF8000; n += 37) check(n);
 }
 
-TEST(CurveMath, ScaleComponentRoundsSymmetricallyAboutZero) {
+TEST(NativeCurveMath, ScaleComponentRoundsSymmetricallyAboutZero) {
   CGA_NATIVE_ONLY();
   struct Case {
     int16_t v, rho;
@@ -62,7 +62,7 @@ TEST(CurveMath, ScaleComponentRoundsSymmetricallyAboutZero) {
   }
 }
 
-TEST(CurveMath, LineLengthAndHalfOffset) {
+TEST(NativeCurveMath, LineLengthAndHalfOffset) {
   CGA_NATIVE_ONLY();
   for (auto [dx, dy, length] : {std::array<int16_t, 3>{20, 10, 22},
                                 {6, 3, 6},  // alternates 6, 7: ends on 6

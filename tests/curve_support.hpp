@@ -40,12 +40,13 @@ class CurveTest : public DrawingTest {
     for (int32_t n : c.args) values.push_back(host::Value::of(n));
     return h().invoke(c.name, values);
   }
-  // The frame after clearing it and making the calls in order.
-  Frame Drawn(const std::vector<Call>& calls) {
+  // The screen after clearing it and making the calls in order, and its frame.
+  Screen Shown(const std::vector<Call>& calls) {
     ClearFrame();
     for (const Call& c : calls) Run(c);
-    return F();
+    return Shot();
   }
+  Frame Drawn(const std::vector<Call>& calls) { return Shown(calls).bytes; }
   uint16_t SaveSegment() const { return DriverState().device.saveBuffer.segment; }
   std::vector<uint8_t> SaveBytes() {
     std::vector<uint8_t> bytes(16384);

@@ -69,7 +69,11 @@ class DrawingTest : public DriverTest {
 
   Frame F() { return h().frame(); }
   std::vector<Pixel> Lit() { return LitPixels(F()); }
-  void ClearFrame() { pc().memory().fill(sim::kCgaMemory, sim::kCgaMemorySize, 0); }
+  // A clear screen that the driver has not written yet.
+  void ClearFrame() {
+    pc().memory().fill(sim::kCgaMemory, sim::kCgaMemorySize, 0);
+    ForgetWrites();
+  }
 };
 
 }  // namespace cgatest

@@ -1,5 +1,6 @@
 #include "tests/driver_fixture.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -10,21 +11,50 @@
 
 namespace cgatest {
 
-int PixelAt(const Frame& frame, int x, int y) {
-  const int byte = (y % 2) * 0x2000 + (y / 2) * 80 + x / 4;
-  return (frame[static_cast<size_t>(byte)] >> (6 - 2 * (x % 4))) & 3;
+size_t FrameOffset(int column, int y) {
+  return static_cast<size_t>((y % 2) * 0x2000 + (y / 2) * 80 + column);
 }
 
-std::string Picture(const Frame& frame, int x, int y, int w, int h) {
+int PixelAt(const Frame& frame, int x, int y) {
+  return (frame[FrameOffset(x / 4, y)] >> (6 - 2 * (x % 4))) & 3;
+}
+
+Screen ScreenOf(const host::Host& host) {
+  return {host.frame(), host.pc().videoWrites().map()};
+}
+
+std::string Picture(const Screen& screen, int x, int y, int w, int h) {
   std::string s;
   for (int row = y; row < y + h; ++row) {
     for (int col = x; col < x + w; ++col) {
-      const int p = PixelAt(frame, col, row);
-      s += p == 0 ? '.' : static_cast<char>('0' + p);
+      const bool written = screen.written[FrameOffset(col / 4, row)] != 0;
+      s += written ? static_cast<char>('0' + PixelAt(screen.bytes, col, row)) : ' ';
     }
     s += '\n';
   }
   return s;
+}
+
+std::string PictureLike(const Screen& screen, int x, int y, std::string_view expected) {
+  const size_t width = expected.find('\n');
+  if (width == std::string_view::npos) return "not a picture: " + std::string(expected);
+  return Picture(screen, x, y, static_cast<int>(width),
+                 static_cast<int>(expected.size() / (width + 1)));
+}
+
+int InkIn(std::string_view picture) {
+  return static_cast<int>(
+      std::count_if(picture.begin(), picture.end(), [](char p) { return p >= '1' && p <= '3'; }));
+}
+
+void RequireNativeSuite() {
+  std::string_view suite =
+      ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  suite.remove_prefix(suite.rfind('/') + 1);  // the prefix of a parameterized suite
+  ASSERT_TRUE(suite.starts_with("Native"))
+      << "this test calls the driver core directly: its suite's name must begin with Native, "
+         "which the emulator run leaves out";
+  ASSERT_FALSE(UsingEmulator()) << "a Native test ran on the emulator: see tests/CMakeLists.txt";
 }
 
 bool UsingEmulator() {
@@ -38,7 +68,9 @@ std::unique_ptr<host::Backend> MakeBackendUnderTest() {
 }
 
 DriverTest::DriverTest(host::HostConfig config)
-    : backend_(MakeBackendUnderTest()), host_(std::make_unique<host::Host>(*backend_, config)) {}
+    : backend_(MakeBackendUnderTest()), host_(std::make_unique<host::Host>(*backend_, config)) {
+  pc().videoWrites().setTracking(true);
+}
 
 cga::DriverData DriverTest::DriverState() const {
   const sim::Memory& m = host_->pc().memory();

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "frame/driver_data.hpp"
 #include "host/backend.hpp"
@@ -16,12 +17,29 @@ namespace cgatest {
 
 using Frame = std::array<uint8_t, sim::kCgaMemorySize>;
 
+// The byte of video memory that holds row y's byte `column` (0 to 79):
+// even rows in the first 8 KB bank, odd rows in the second, 80 bytes a row.
+size_t FrameOffset(int column, int y);
+
 // Pixel value 0-3 of device pixel (x, y) in a CGA frame.
 int PixelAt(const Frame& frame, int x, int y);
 
-// Rows of the frame from (x, y), w pixels wide and h high, one character a
-// pixel: '.' for 0, '1' to '3' for the other values; rows end in '\n'.
-std::string Picture(const Frame& frame, int x, int y, int w, int h);
+// A frame and which of its bytes the driver wrote (1) since the map was
+// last cleared.
+struct Screen {
+  Frame bytes{};
+  sim::VideoWrites::Map written{};
+};
+Screen ScreenOf(const host::Host& host);
+
+// Rows of the screen from (x, y), w pixels wide and h high, one character a
+// pixel: '0' to '3' for the value of a pixel whose byte the driver wrote, a
+// space for one it never touched; rows end in '\n'.
+std::string Picture(const Screen& screen, int x, int y, int w, int h);
+// The picture from (x, y) of the size of `expected`, to compare with it.
+std::string PictureLike(const Screen& screen, int x, int y, std::string_view expected);
+// The pixels of a picture that are not 0 nor untouched.
+int InkIn(std::string_view picture);
 
 // The tests run against the driver named by the environment variable
 // CGA_BACKEND: "native" (the default) or "emulator", the real driver file
@@ -29,11 +47,15 @@ std::string Picture(const Frame& frame, int x, int y, int w, int h);
 bool UsingEmulator();
 std::unique_ptr<host::Backend> MakeBackendUnderTest();
 
-// For tests that call the driver core directly, which only the native
-// backend allows.
-#define CGA_NATIVE_ONLY()                                                      \
-  do {                                                                         \
-    if (::cgatest::UsingEmulator()) GTEST_SKIP() << "calls the core directly"; \
+// Opens a test that calls the driver core directly, which only the native
+// backend allows. The emulator run leaves out every suite whose name begins
+// with "Native" (tests/CMakeLists.txt), so such a test must be in one: it
+// fails otherwise, and on the emulator it fails rather than skips.
+void RequireNativeSuite();
+#define CGA_NATIVE_ONLY()                           \
+  do {                                              \
+    ::cgatest::RequireNativeSuite();                \
+    if (::testing::Test::HasFatalFailure()) return; \
   } while (0)
 
 class DriverTest : public ::testing::Test {
@@ -43,6 +65,10 @@ class DriverTest : public ::testing::Test {
 
   host::Host& h() { return *host_; }
   sim::Pc& pc() { return host_->pc(); }
+  // The frame and the bytes the driver wrote since the test began or
+  // since ForgetWrites.
+  Screen Shot() const { return ScreenOf(*host_); }
+  void ForgetWrites() { pc().videoWrites().clear(); }
   // Loads the driver quietly (no resize, no notice).
   host::LoadOutcome Load(uint16_t magic = 0xA55A);
   // Opens the display with the given largest zoom factor; expects status 0.

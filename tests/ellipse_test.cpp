@@ -73,27 +73,27 @@ TEST_F(Ellipses, XorOutlinesToggleTheirDoubledPointsTwice) {
 
 TEST_F(Ellipses, FilledRadiusTwoRowByRow) {
   Op("DrawEllipse", {20, 10, 2, 2, 1});
-  EXPECT_EQ(Picture(F(), 17, 7, 7, 7),
-            ".......\n"
-            "..333..\n"
-            ".33333.\n"
-            ".33333.\n"
-            ".33333.\n"
-            "..333..\n"
-            ".......\n");
+  EXPECT_EQ(Picture(Shot(), 17, 7, 7, 7),
+            "       \n"
+            "0033300\n"
+            "0333330\n"
+            "0333330\n"
+            "0333330\n"
+            "0033300\n"
+            "       \n");
   EXPECT_EQ(Current(), (Pixel{21, 8}));
   // In XOR mode the centre row, drawn as cy + 0 and cy - 0, toggles twice.
   ClearFrame();
   Op("SetXorMode");
   Op("DrawEllipse", {20, 10, 2, 2, 1});
-  EXPECT_EQ(Picture(F(), 17, 7, 7, 7),
-            ".......\n"
-            "..333..\n"
-            ".33333.\n"
-            ".......\n"
-            ".33333.\n"
-            "..333..\n"
-            ".......\n");
+  EXPECT_EQ(Picture(Shot(), 17, 7, 7, 7),
+            "       \n"
+            "0033300\n"
+            "0333330\n"
+            "0000000\n"
+            "0333330\n"
+            "0033300\n"
+            "       \n");
 }
 
 // Every row offset from 1 to the radius is drawn once: in XOR mode only

@@ -1,62 +1,75 @@
-// The two fonts held to their metrics: every bitmap glyph and every
-// printable stroke glyph, and every drawing symbol against its table.
-#include <gtest/gtest.h>
-
+// The two fonts held to their metrics as a host sees them: every glyph of
+// the bitmap font and every printable glyph of the stroke font, drawn
+// through the dispatch table.
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "tests/driver_fixture.hpp"
-#include "tests/symbol_tables.hpp"
-#include "text/bitmap_font.hpp"
-#include "text/stroke_font.hpp"
+#include "tests/text_support.hpp"
 
 namespace cgatest {
 namespace {
-
-using cga::BitmapFont;
-using cga::StrokeFont;
-
-// --- Bitmap font -----------------------------------------------------------
-
-bool Ink(int code, int row, int pixel) {
-  const uint8_t byte = BitmapFont[(code - 0x20) * 16 + row * 2 + pixel / 4];
-  return (byte >> (6 - 2 * (pixel % 4)) & 3) != 0;
-}
-
-bool RowInked(int code, int row) {
-  for (int pixel = 0; pixel < 8; ++pixel) {
-    if (Ink(code, row, pixel)) return true;
-  }
-  return false;
-}
-
-int TopRow(int code) {
-  for (int row = 7; row >= 0; --row) {
-    if (RowInked(code, row)) return row;
-  }
-  return -1;
-}
 
 bool IsIn(int code, std::string_view set) {
   return set.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
-TEST(BitmapFontMetrics, EveryFieldIsBackgroundOrInk) {
-  CGA_NATIVE_ONLY();
-  for (uint8_t byte : BitmapFont) {
-    for (int field = 0; field < 4; ++field) {
-      const int bits = byte >> (2 * field) & 3;
-      EXPECT_TRUE(bits == 0 || bits == 3);
+// --- Bitmap font -----------------------------------------------------------
+
+// Every glyph from 0x20 to 0x7F in colour 3, 32 cells a line, the cells'
+// bottom rows on rows 10, 20 and 30.
+class BitmapFontMetrics : public TextTest {
+ protected:
+  void SetUp() override {
+    TextTest::SetUp();
+    Op("SetColour", {6});
+    for (int line = 0; line < 3; ++line) {
+      std::string text;
+      for (int c = 0; c < 32; ++c) text += static_cast<char>(0x20 + 32 * line + c);
+      PText("DrawTextAt", text, {0, BottomRow(0x20 + 32 * line)});
+    }
+    sheet_ = F();
+  }
+
+  static int BottomRow(int code) { return 10 + 10 * ((code - 0x20) / 32); }
+  // The value of pixel `pixel` (0 the leftmost) of row `row` (0 the
+  // bottom) of code's cell.
+  int Field(int code, int row, int pixel) const {
+    return PixelAt(sheet_, 8 * ((code - 0x20) % 32) + pixel, BottomRow(code) - row);
+  }
+  bool Ink(int code, int row, int pixel) const { return Field(code, row, pixel) != 0; }
+  bool RowInked(int code, int row) const {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      if (Ink(code, row, pixel)) return true;
+    }
+    return false;
+  }
+  int TopRow(int code) const {
+    for (int row = 7; row >= 0; --row) {
+      if (RowInked(code, row)) return row;
+    }
+    return -1;
+  }
+
+  Frame sheet_{};
+};
+
+// In colour 3 a pixel shows the glyph's own field: background or ink, never
+// a field of another value.
+TEST_F(BitmapFontMetrics, EveryFieldIsBackgroundOrInk) {
+  for (int code = 0x20; code < 0x80; ++code) {
+    for (int row = 0; row < 8; ++row) {
+      for (int pixel = 0; pixel < 8; ++pixel) {
+        const int field = Field(code, row, pixel);
+        EXPECT_TRUE(field == 0 || field == 3) << code << " row " << row << " pixel " << pixel;
+      }
     }
   }
 }
 
-TEST(BitmapFontMetrics, RowZeroAndColumnSevenOnlyWhereAllowed) {
-  CGA_NATIVE_ONLY();
+TEST_F(BitmapFontMetrics, RowZeroAndColumnSevenOnlyWhereAllowed) {
   for (int code = 0x20; code < 0x80; ++code) {
     const bool descends = IsIn(code, ",;gjpqy");
     EXPECT_EQ(RowInked(code, 0), descends || code == '_') << static_cast<char>(code);
@@ -66,8 +79,7 @@ TEST(BitmapFontMetrics, RowZeroAndColumnSevenOnlyWhereAllowed) {
   }
 }
 
-TEST(BitmapFontMetrics, SpaceUnderscoreAndBlock) {
-  CGA_NATIVE_ONLY();
+TEST_F(BitmapFontMetrics, SpaceUnderscoreAndBlock) {
   for (int row = 0; row < 8; ++row) {
     for (int pixel = 0; pixel < 8; ++pixel) {
       EXPECT_FALSE(Ink(0x20, row, pixel));
@@ -77,8 +89,7 @@ TEST(BitmapFontMetrics, SpaceUnderscoreAndBlock) {
   }
 }
 
-TEST(BitmapFontMetrics, CapitalsDigitsAndLowerCase) {
-  CGA_NATIVE_ONLY();
+TEST_F(BitmapFontMetrics, CapitalsDigitsAndLowerCase) {
   for (int code = 0x20; code < 0x80; ++code) {
     const char c = static_cast<char>(code);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
@@ -96,91 +107,53 @@ TEST(BitmapFontMetrics, CapitalsDigitsAndLowerCase) {
   }
 }
 
-TEST(BitmapFontMetrics, GlyphOfAIsStoredAsTheWorkedExample) {
-  CGA_NATIVE_ONLY();
-  const std::vector<uint8_t> a(BitmapFont.begin() + 0x210, BitmapFont.begin() + 0x220);
-  EXPECT_EQ(a, (std::vector<uint8_t>{0x00, 0x00, 0xC0, 0x0C, 0xC0, 0x0C, 0xFF, 0xFC, 0xC0, 0x0C,
-                                     0xC0, 0x0C, 0x30, 0x30, 0x0F, 0xC0}));
-}
-
 // --- Stroke font -----------------------------------------------------------
 
-struct Move {
-  bool penDown;
-  int dx, dy;
-};
-
-std::vector<Move> StrokeList(int entry) {
-  std::vector<Move> moves;
-  for (size_t at = StrokeFont.index[static_cast<size_t>(entry)];; ++at) {
-    const uint16_t word = StrokeFont.words.at(at);
-    if (word == 0) return moves;
-    const int dy = (word >> 8) & 0x7F;
-    moves.push_back(
-        {(word & 0x8000) != 0, static_cast<int8_t>(word & 0xFF), dy >= 64 ? dy - 128 : dy});
-  }
-}
-
-std::string MovesText(const std::vector<Move>& moves) {
-  std::string s;
-  for (const Move& m : moves) {
-    if (!s.empty()) s += "; ";
-    s += (m.penDown ? "d " : "m ") + std::to_string(m.dx) + "," + std::to_string(m.dy);
-  }
-  return s;
-}
-
 struct Box {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;  // of the drawn strokes
-  int endX = 0, endY = 0;
+  int xmin, ymin, xmax, ymax;  // in units from the start; y grows downward
+  bool operator==(const Box&) const = default;
 };
 
-Box Trace(const std::vector<Move>& moves) {
-  Box b;
-  int x = 0, y = 0;
-  bool first = true;
-  for (const Move& m : moves) {
-    const int nx = x + m.dx, ny = y + m.dy;
-    if (m.penDown) {
-      for (auto [px, py] : {std::pair{x, y}, std::pair{nx, ny}}) {
-        if (first) b = {px, py, px, py};
-        first = false;
-        b.xmin = std::min(b.xmin, px), b.xmax = std::max(b.xmax, px);
-        b.ymin = std::min(b.ymin, py), b.ymax = std::max(b.ymax, py);
-      }
-    }
-    x = nx, y = ny;
-  }
-  b.endX = x, b.endY = y;
-  return b;
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << b.xmin << "," << b.ymin << " to " << b.xmax << "," << b.ymax;
 }
 
-TEST(StrokeFontMetrics, EveryMoveIsInRangeAndNoPenUpMoveGoesNowhere) {
-  CGA_NATIVE_ONLY();
-  for (int entry = 0; entry < 160; ++entry) {
-    for (const Move& m : StrokeList(entry)) {
-      EXPECT_TRUE(m.dx >= -26 && m.dx <= 12 && m.dy >= -8 && m.dy <= 8) << entry;
-      EXPECT_TRUE(m.penDown || m.dx != 0 || m.dy != 0) << entry;
-    }
-  }
-}
+// Glyphs at size 2, two pixels a unit, from (kX, kY).
+constexpr int kX = 100, kY = 100;
 
-TEST(StrokeFontMetrics, PrintableGlyphsKeepTheirBoxesAndAdvanceEight) {
-  CGA_NATIVE_ONLY();
+class StrokeFontMetrics : public TextTest {
+ protected:
+  // The frame `text` leaves on a clear screen at size 2 from (x, kY); the
+  // first character from the large table when `large`.
+  Frame Drawn(const std::string& text, int x = kX, bool large = false) {
+    ClearFrame();
+    if (large) Marker();
+    PText("DrawSizedTextAt", text, {x, kY, 2});
+    return F();
+  }
+  // The box of the strokes of one glyph (drawn at size 2, so every end
+  // lies on an even pixel offset).
+  Box BoxOf(int code) {
+    const std::vector<Pixel> lit = LitPixels(Drawn(std::string(1, static_cast<char>(code))));
+    Box b{1000, 1000, -1000, -1000};
+    for (const Pixel& p : lit) {
+      b = {std::min(b.xmin, p.x), std::min(b.ymin, p.y), std::max(b.xmax, p.x),
+           std::max(b.ymax, p.y)};
+    }
+    return {(b.xmin - kX) / 2, (b.ymin - kY) / 2, (b.xmax - kX) / 2, (b.ymax - kY) / 2};
+  }
+};
+
+TEST_F(StrokeFontMetrics, PrintableGlyphsKeepTheirBoxes) {
   for (int code = 0x21; code < 0x80; ++code) {
     const char c = static_cast<char>(code);
-    const std::vector<Move> moves = StrokeList(code);
-    ASSERT_FALSE(moves.empty()) << c;
-    const Box b = Trace(moves);
-    EXPECT_EQ(b.endX, 8) << c;
-    EXPECT_EQ(b.endY, 0) << c;
+    const Box b = BoxOf(code);
     if (code == '_') {
-      EXPECT_EQ(MovesText(moves), "d 8,0");
+      EXPECT_EQ(b, (Box{0, 0, 8, 0}));
       continue;
     }
-    EXPECT_FALSE(moves.back().penDown) << c;  // the pen-up return to (8, 0)
-    if (code == 0x7F) {                       // the square spiral
-      EXPECT_EQ((std::array{b.xmin, b.xmax, b.ymin, b.ymax}), (std::array{0, 6, -7, 0}));
+    if (code == 0x7F) {  // the square spiral
+      EXPECT_EQ(b, (Box{0, -7, 6, 0}));
       continue;
     }
     EXPECT_GE(b.xmin, 0) << c;
@@ -199,44 +172,30 @@ TEST(StrokeFontMetrics, PrintableGlyphsKeepTheirBoxesAndAdvanceEight) {
   }
 }
 
-TEST(StrokeFontMetrics, StoredWordsOfTheWorkedExamples) {
-  CGA_NATIVE_ONLY();
-  auto bytes = [](int entry) {
-    std::vector<int> out;
-    for (size_t at = StrokeFont.index[static_cast<size_t>(entry)];; ++at) {
-      const uint16_t word = StrokeFont.words.at(at);
-      out.push_back(word & 0xFF);
-      out.push_back(word >> 8);
-      if (word == 0) return out;
-    }
-  };
-  EXPECT_EQ(bytes('A'), (std::vector<int>{0x00, 0xFA, 0x01, 0xFF, 0x02, 0x80, 0x01, 0x81, 0x00,
-                                          0x86, 0x00, 0x7D, 0xFC, 0x80, 0x08, 0x03, 0x00, 0x00}));
-  EXPECT_EQ(bytes(0x0A), (std::vector<int>{0x00, 0xFA, 0x06, 0x83, 0xFA, 0x83, 0x00, 0x00}));
-}
-
-TEST(StrokeFontMetrics, CodesWithoutAGlyphShareTheBlankList) {
-  CGA_NATIVE_ONLY();
-  std::vector<int> blank = {0x20};
-  for (int code = 0x16; code < 0x20; ++code) blank.push_back(code);
-  for (int code = 0x1B; code < 0x20; ++code) blank.push_back(128 + code);
-  for (int entry : blank) {
-    EXPECT_EQ(StrokeFont.index[static_cast<size_t>(entry)], StrokeFont.index[0x20]) << entry;
+// Each printable glyph ends 8 units right on the baseline: a second copy
+// of it in the string is the glyph drawn again 16 pixels on.
+TEST_F(StrokeFontMetrics, PrintableGlyphsAdvanceEightOnTheBaseline) {
+  for (int code = 0x21; code < 0x80; ++code) {
+    const std::string one(1, static_cast<char>(code));
+    const Frame twice = Drawn(one + one);
+    Frame expected = Drawn(one);
+    const Frame second = Drawn(one, kX + 16);
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] |= second[i];
+    EXPECT_EQ(twice, expected) << static_cast<char>(code);
   }
-  EXPECT_EQ(MovesText(StrokeList(0x20)), "m 8,0");
 }
 
-TEST(StrokeFontMetrics, EverySymbolAsItsTableListsIt) {
-  CGA_NATIVE_ONLY();
-  for (const auto& [table, first] : {std::pair{std::span<const Symbol>(kMainTable), 0},
-                                     std::pair{std::span<const Symbol>(kLargeTable), 128}}) {
-    for (const Symbol& s : table) {
-      const std::vector<Move> moves = StrokeList(first + s.code);
-      EXPECT_EQ(MovesText(moves), s.moves) << first + s.code;
-      const Box b = Trace(moves);
-      EXPECT_EQ(b.endX, s.endX) << first + s.code;
-      EXPECT_EQ(b.endY, s.endY) << first + s.code;
-    }
+// The space, the main codes 16h to 1Fh and the large codes 1Bh to 1Fh
+// draw nothing and move on 8 units.
+TEST_F(StrokeFontMetrics, CodesWithoutAGlyphDrawNothingAndAdvanceEight) {
+  const Frame a = Drawn("A", kX + 16);
+  std::vector<std::pair<int, bool>> blank = {{0x20, false}};
+  for (int code = 0x16; code < 0x20; ++code) blank.push_back({code, false});
+  for (int code = 0x1B; code < 0x20; ++code) blank.push_back({code, true});
+  for (const auto& [code, large] : blank) {
+    const std::string text(1, static_cast<char>(code));
+    EXPECT_TRUE(LitPixels(Drawn(text, kX, large)).empty()) << code << (large ? " large" : "");
+    EXPECT_EQ(Drawn(text + "A", kX, large), a) << code << (large ? " large" : "");
   }
 }
 

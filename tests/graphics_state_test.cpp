@@ -179,11 +179,14 @@ TEST_F(GraphicsState, MoveRelWrapsAround) {
   EXPECT_EQ(Current(), (Pixel{32765, -32767}));
 }
 
-TEST_F(GraphicsState, WorldPointsOnTheWindowEdgeArePlotted) {
+// PlotWorldPoint, which no operation reaches but through its shapes.
+using NativeGraphicsState = GraphicsState;
+
+TEST_F(NativeGraphicsState, WorldPointsOnTheWindowEdgeArePlotted) {
+  CGA_NATIVE_ONLY();
   Window(0, 0, 100, 100);
   Origin(10, 10);
   Op("MoveTo", {50, 50});
-  CGA_NATIVE_ONLY();
   AttachDriver();
   cga::PlotWorldPoint(50, 50);
   cga::PlotWorldPoint(-50, -50);
@@ -321,7 +324,13 @@ TEST_F(GraphicsState, DrawingAtAFactorWithoutTableDrawsNothing) {
   EXPECT_EQ(Zoom(), 2);
   DrawEverything(h());
   EXPECT_TRUE(Lit().empty());
+}
+
+TEST_F(NativeGraphicsState, WorldPointsAtAFactorWithoutTableAreNotPlotted) {
   CGA_NATIVE_ONLY();
+  Window(0, 0, 300, 300);
+  Scale(2);
+  Op("FreeBuffers");
   AttachDriver();
   cga::PlotWorldPoint(0, 0);
   EXPECT_TRUE(Lit().empty());

@@ -9,7 +9,8 @@
 namespace cgatest {
 namespace {
 
-TEST(FrameLayout, RowTableAndRowStepFollowTheBankInterleave) {
+TEST(NativeFrameLayout, RowTableAndRowStepFollowTheBankInterleave) {
+  CGA_NATIVE_ONLY();
   EXPECT_EQ(cga::ScanLineTable[0], 0x4000);
   EXPECT_EQ(cga::ScanLineTable[1], 0x6000);
   EXPECT_EQ(cga::ScanLineTable[2], 0x4050);
@@ -27,13 +28,14 @@ TEST(FrameLayout, RowTableAndRowStepFollowTheBankInterleave) {
   }
 }
 
-TEST(FrameLayout, PixelAddressOfTheLastPixel) {
+TEST(NativeFrameLayout, PixelAddressOfTheLastPixel) {
+  CGA_NATIVE_ONLY();
   const cga::PixelPosition p = cga::PixelAddress(319, 199);
   EXPECT_EQ(p.offset, 0x7EF0 + 79);
   EXPECT_EQ(p.position, 3);
 }
 
-class PixelTest : public DriverTest {
+class NativePixels : public DriverTest {
  protected:
   void SetUp() override {
     CGA_NATIVE_ONLY();
@@ -45,7 +47,7 @@ class PixelTest : public DriverTest {
   Frame F() { return h().frame(); }
 };
 
-TEST_F(PixelTest, PaintSceneLandsInTheInterleavedRows) {
+TEST_F(NativePixels, PaintSceneLandsInTheInterleavedRows) {
   h().invoke("SetColour", {1});  // pixel value 1
   Plot(0, 0);
   Plot(5, 1);
@@ -55,11 +57,11 @@ TEST_F(PixelTest, PaintSceneLandsInTheInterleavedRows) {
   Plot(0, 0);  // 1 painted over by 2 gives 3
   h().invoke("SetColour", {0});
   Plot(1, 0);  // colour 0 paints nothing
-  EXPECT_EQ(Picture(F(), 0, 0, 8, 4),
-            "3.......\n"
-            ".....1..\n"
-            "......1.\n"
-            ".......2\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 8, 4),
+            "3000    \n"
+            "    0100\n"
+            "    0010\n"
+            "    0002\n");
   const Frame f = F();
   EXPECT_EQ(f[0x0000], 0b11000000);  // row 0, bank 0
   EXPECT_EQ(f[0x2001], 0b00010000);  // row 1, bank 1, byte 1, position 1
@@ -67,7 +69,7 @@ TEST_F(PixelTest, PaintSceneLandsInTheInterleavedRows) {
   EXPECT_EQ(f[0x2051], 0b00000010);  // row 3
 }
 
-TEST_F(PixelTest, CornersOfTheScreen) {
+TEST_F(NativePixels, CornersOfTheScreen) {
   h().invoke("SetColour", {6});  // pixel value 3
   Plot(0, 0);
   Plot(319, 0);
@@ -80,19 +82,19 @@ TEST_F(PixelTest, CornersOfTheScreen) {
   EXPECT_EQ(f[0x3F3F], 0x03);
 }
 
-TEST_F(PixelTest, XorTurnsEachPixelIntoThreeMinusItAndTwiceRestoresTheFrame) {
+TEST_F(NativePixels, XorTurnsEachPixelIntoThreeMinusItAndTwiceRestoresTheFrame) {
   h().invoke("SetColour", {1});
   for (int x = 0; x < 4; ++x) Plot(x, 10);
   const Frame before = F();
   h().invoke("SetXorMode", {});
   h().invoke("SetColour", {15});  // fill 0xFF
   for (int x = 2; x < 6; ++x) Plot(x, 10);
-  EXPECT_EQ(Picture(F(), 0, 10, 8, 1), "112233..\n");
+  EXPECT_EQ(Picture(Shot(), 0, 10, 8, 1), "11223300\n");
   for (int x = 2; x < 6; ++x) Plot(x, 10);
   EXPECT_EQ(F(), before);
 }
 
-TEST_F(PixelTest, PointsOffTheScreenAreNotPlotted) {
+TEST_F(NativePixels, PointsOffTheScreenAreNotPlotted) {
   h().invoke("SetColour", {6});
   for (auto [x, y] : {std::pair{-1, 0}, {320, 0}, {0, -1}, {0, 200}, {32767, 32767}, {-32768, 5}}) {
     Plot(x, y);

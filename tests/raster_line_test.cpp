@@ -126,11 +126,11 @@ TEST_F(DrawingTest, LinesFollowTheColourAndPaintNeverClears) {
   Op("DrawLine", {4, 0, 11, 3});
   Op("SetColour", {0});
   Op("DrawLine", {0, 1, 11, 1});  // colour 0 paints nothing
-  EXPECT_EQ(Picture(F(), 0, 0, 12, 4),
-            "11113311....\n"
-            "......22....\n"
-            "........22..\n"
-            "..........22\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 12, 4),
+            "11113311    \n"
+            "000000220000\n"
+            "        2200\n"
+            "        0022\n");
 }
 
 TEST_F(DrawingTest, EveryKindOfLineDrawnTwiceInXorRestoresTheFrame) {
@@ -171,7 +171,7 @@ TEST_F(DrawingTest, RandomLinesHaveOnePixelPerMajorStepInEitherOrder) {
   }
 }
 
-class RasterDirect : public DrawingTest {
+class NativeRaster : public DrawingTest {
  protected:
   void SetUp() override {
     CGA_NATIVE_ONLY();
@@ -181,17 +181,17 @@ class RasterDirect : public DrawingTest {
 };
 
 // No caller passes these orders; the ends are exchanged.
-TEST_F(RasterDirect, HorizontalAndVerticalLinesGivenTheOtherWayRound) {
+TEST_F(NativeRaster, HorizontalAndVerticalLinesGivenTheOtherWayRound) {
   cga::RasterLine(9, 0, 1, 0);
   cga::RasterLine(7, 3, 7, 1);
-  EXPECT_EQ(Picture(F(), 0, 0, 10, 4),
-            ".333333333\n"
-            ".......3..\n"
-            ".......3..\n"
-            ".......3..\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 10, 4),
+            "0333333333\n"
+            "    0003  \n"
+            "    0003  \n"
+            "    0003  \n");
 }
 
-TEST_F(RasterDirect, EndsOffTheScreenDrawNothing) {
+TEST_F(NativeRaster, EndsOffTheScreenDrawNothing) {
   for (auto [x1, y1, x2, y2] : {std::array<int16_t, 4>{-1, 0, 10, 0},
                                 {0, 0, 320, 0},
                                 {5, 0, 5, 200},
@@ -204,7 +204,7 @@ TEST_F(RasterDirect, EndsOffTheScreenDrawNothing) {
   EXPECT_TRUE(GapBytesClear(F()));
 }
 
-TEST_F(RasterDirect, LinesToTheCornersOfTheScreen) {
+TEST_F(NativeRaster, LinesToTheCornersOfTheScreen) {
   cga::RasterLine(0, 0, 319, 199);
   cga::RasterLine(319, 0, 0, 199);
   cga::RasterDashedLine(0, 199, 319, 199);

@@ -63,17 +63,18 @@ TEST_F(Rects, SpanBytesOfEveryRow) {
   Op("FillRect", {1, 0, 9, 3});
   Op("SetColour", {4});
   Op("FillRect", {13, 1, 14, 2});  // inside one byte
-  const Frame f = F();
+  const Screen s = Shot();
+  const Frame& f = s.bytes;
   for (size_t row : {size_t{0}, size_t{0x2000}, size_t{80}, size_t{0x2000 + 80}}) {
     EXPECT_EQ(f[row], 0x3F);
     EXPECT_EQ(f[row + 1], 0xFF);
     EXPECT_EQ(f[row + 2], 0xF0);
   }
-  EXPECT_EQ(Picture(f, 0, 0, 16, 4),
-            ".333333333......\n"
-            ".333333333...22.\n"
-            ".333333333...22.\n"
-            ".333333333......\n");
+  EXPECT_EQ(Picture(s, 0, 0, 16, 4),
+            "033333333300    \n"
+            "0333333333000220\n"
+            "0333333333000220\n"
+            "033333333300    \n");
 }
 
 // The window (0, 0)-(200, 200) at factor 2 from (7, 9).
@@ -121,7 +122,10 @@ TEST_F(Rects, InvertTurnsEachValueIntoThreeMinusItInEitherModeAndTwiceRestores) 
     Op(mode);
     Op("SetColour", {0});  // the colour does not matter
     Op("InvertRect", {0, 0, 7, 0});
-    EXPECT_EQ(Picture(F(), 0, 0, 8, 2), "321.321.\n.123.123\n") << mode;
+    EXPECT_EQ(Picture(Shot(), 0, 0, 8, 2),
+              "32103210\n"
+              "01230123\n")
+        << mode;
     Op("InvertRect", {0, 0, 7, 0});
     EXPECT_EQ(F(), before);
     Op("InvertRect", {3, 2, 250, 150});
@@ -152,12 +156,12 @@ TEST_F(Rects, OnePixelWideRectanglesTouchOnlyTheirColumn) {
   Op("InvertRect", {5, 1, 5, 3});
   Op("SetColour", {9});
   Op("FillRect", {4, 1, 4, 3});  // value 0 gets 1
-  EXPECT_EQ(Picture(F(), 0, 0, 8, 5),
-            ".123.123\n"
-            ".1.31223\n"
-            ".1.31223\n"
-            ".1.31223\n"
-            ".123.123\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 8, 5),
+            "01230123\n"
+            "01031223\n"
+            "01031223\n"
+            "01031223\n"
+            "01230123\n");
 }
 
 TEST_F(Rects, XorFillWithAllBitsInvertsAndPaintSetsThree) {
@@ -168,7 +172,10 @@ TEST_F(Rects, XorFillWithAllBitsInvertsAndPaintSetsThree) {
   Op("FillRect", {0, 0, 7, 0});
   Op("SetPaintMode");
   Op("FillRect", {0, 1, 7, 1});
-  EXPECT_EQ(Picture(F(), 0, 0, 8, 3), "321.321.\n33333333\n.123.123\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 8, 3),
+            "32103210\n"
+            "33333333\n"
+            "01230123\n");
 }
 
 TEST_F(Rects, WholeScreenFillAndErase) {
@@ -183,7 +190,7 @@ TEST_F(Rects, WholeScreenFillAndErase) {
   EXPECT_TRUE(Lit().empty());
 }
 
-class DeviceRects : public Rects {
+class NativeRects : public Rects {
  protected:
   void SetUp() override {
     CGA_NATIVE_ONLY();
@@ -192,7 +199,7 @@ class DeviceRects : public Rects {
   }
 };
 
-TEST_F(DeviceRects, RectanglesOffTheScreenOrUpsideDownDrawNothing) {
+TEST_F(NativeRects, RectanglesOffTheScreenOrUpsideDownDrawNothing) {
   for (auto [x1, y1, x2, y2] : {std::array<int16_t, 4>{-1, 0, 5, 5},
                                 {0, 0, 320, 5},
                                 {0, 0, 5, 200},

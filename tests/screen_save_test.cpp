@@ -2,7 +2,7 @@
 // restore, rectangles cut to the screen; GetPrintBand: the descriptor, the
 // one-bit rows and the rows past the screen; both beside the arrow and
 // without SaveBuffer.
-#include "raster/frame_layout.hpp"
+#include "tests/backend_compare.hpp"
 #include "tests/image_support.hpp"
 
 namespace cgatest {
@@ -14,9 +14,7 @@ class ScreenSave : public ImageTest {
   static std::vector<uint8_t> FrameBytes(const Frame& f, int b1, int b2, int y1, int y2) {
     std::vector<uint8_t> bytes;
     for (int y = y1; y <= y2; ++y) {
-      for (int b = b1; b <= b2; ++b) {
-        bytes.push_back(f[static_cast<size_t>(cga::ScanLineTable[y] - cga::kFrameBias + b)]);
-      }
+      for (int b = b1; b <= b2; ++b) bytes.push_back(f[FrameOffset(b, y)]);
     }
     return bytes;
   }
@@ -26,7 +24,9 @@ TEST_F(ScreenSave, SaveCopiesTheWholeBytesOfEachRow) {
   Stripes();
   Op("SaveRect", {5, 10, 10, 12});  // columns 4 to 11: 2 bytes of 3 rows
   cga::SavedRect saved = DriverState().savedRect;
-  EXPECT_EQ(saved.framePosition, cga::ScanLineTable[10] + 1);
+  // The driver's frame offsets start at 4000h; row 10 is the even bank's
+  // sixth row.
+  EXPECT_EQ(saved.framePosition, 0x4000 + 5 * 80 + 1);
   EXPECT_EQ(saved.bytesPerRow, 2);
   EXPECT_EQ(saved.rows, 3);
   EXPECT_EQ(saved.valid, 0xFF);
@@ -48,19 +48,24 @@ TEST_F(ScreenSave, RestorePutsTheRectangleBackOnce) {
   Op("SaveRect", {13, 7, 61, 90});
   Op("EraseRect", {0, 0, 319, 199});
   Op("FillRect", {20, 20, 30, 30});
+  ForgetWrites();
   Op("RestoreRect");
+  // Bytes 3 to 15 of rows 7 to 90 come back, and only they are written.
   Frame expected{};
+  sim::VideoWrites::Map written{};
   for (int y = 7; y <= 90; ++y) {
     for (int b = 3; b <= 15; ++b) {
-      const size_t at = static_cast<size_t>(cga::ScanLineTable[y] - cga::kFrameBias + b);
-      expected[at] = before[at];
+      expected[FrameOffset(b, y)] = before[FrameOffset(b, y)];
+      written[FrameOffset(b, y)] = 1;
     }
   }
   EXPECT_EQ(F(), expected);
+  EXPECT_EQ(FrameDifference(written, Shot().written), "");
   EXPECT_EQ(DriverState().savedRect.valid, 0);
   Op("EraseRect", {0, 0, 319, 199});
-  Op("RestoreRect");  // a second restore changes nothing
-  EXPECT_TRUE(Lit().empty());
+  ForgetWrites();
+  Op("RestoreRect");  // a second restore writes nothing
+  EXPECT_EQ(FrameDifference(sim::VideoWrites::Map{}, Shot().written), "");
 }
 
 // Rectangles are cut to the screen; one with nothing on it, or one asked
@@ -69,7 +74,7 @@ TEST_F(ScreenSave, RectanglesOutsideTheScreenAreCutOrRefused) {
   Stripes();
   Op("SaveRect", {-20, -5, 6, 1});  // columns 0 to 7 of rows 0 and 1
   cga::SavedRect saved = DriverState().savedRect;
-  EXPECT_EQ(saved.framePosition, cga::kFrameBias);
+  EXPECT_EQ(saved.framePosition, 0x4000);
   EXPECT_EQ(saved.bytesPerRow, 2);
   EXPECT_EQ(saved.rows, 2);
   Op("SaveRect", {300, 190, 1000, 1000});
@@ -138,7 +143,10 @@ TEST_F(ScreenSave, PrintBandOverwritesTheSavedRectangle) {
   Op("EraseRect", {0, 50, 319, 50});
   Op("GetPrintBand", {50, 1});  // 40 zero bytes over the saved ones
   Op("RestoreRect");
-  EXPECT_EQ(Picture(F(), 0, 0, 10, 3), "........33\n........33\n3333333333\n");
+  EXPECT_EQ(Picture(Shot(), 0, 0, 10, 3),
+            "0000000033\n"
+            "0000000033\n"
+            "3333333333\n");
 }
 
 // Band rows for rows above or below the screen stay 0, the row count is cut

@@ -184,32 +184,34 @@ TEST_F(SimDos, ReleaseFreesOnlyTheStartOfABlock) {
   EXPECT_EQ(dos.blocks()[1], block(kArenaMcb, 0, 0x10));
 }
 
-TEST_F(SimDos, ResizeShrinksAndFreesTheRestTogetherWithFollowingFreeSpace) {
-  const uint16_t a = allocate(0x100);
-  EXPECT_TRUE(dos.resize(a, 0x10).ok);
-  const std::vector<MemoryBlock> expected{kHostBlock, block(kArenaMcb, kHostPsp, 0x10),
-                                          block(a + 0x10, 0, kArenaParagraphs - 0x11),
-                                          kSystemBlock};
-  EXPECT_EQ(dos.blocks(), expected);
-}
+// A block at the start of the arena resized: it keeps its place and owner,
+// and whatever free space follows it ends up in one free block after it.
+struct ResizeCase {
+  const char* what;
+  uint16_t first;      // paragraphs of the block that is resized
+  uint16_t released;   // of a block allocated after it and released; 0 for none
+  uint16_t size;       // asked for
+  uint16_t freeAfter;  // paragraphs of the free block after it; 0 for none
+};
 
-TEST_F(SimDos, ResizeGrowsOverFollowingFreeBlocks) {
-  const uint16_t a = allocate(0x10);
-  const uint16_t b = allocate(0x10);
-  release(b);
-  EXPECT_TRUE(dos.resize(a, 0x30).ok);
-  const std::vector<MemoryBlock> expected{kHostBlock, block(kArenaMcb, kHostPsp, 0x30),
-                                          block(a + 0x30, 0, kArenaParagraphs - 0x31),
-                                          kSystemBlock};
-  EXPECT_EQ(dos.blocks(), expected);
-}
-
-TEST_F(SimDos, ResizeGrowsToTheWholeFollowingFreeAreaExactly) {
-  const uint16_t a = allocate(0x10);
-  EXPECT_TRUE(dos.resize(a, kArenaParagraphs).ok);
-  const std::vector<MemoryBlock> expected{kHostBlock, block(kArenaMcb, kHostPsp, kArenaParagraphs),
-                                          kSystemBlock};
-  EXPECT_EQ(dos.blocks(), expected);
+TEST_F(SimDos, SuccessfulResizes) {
+  for (const ResizeCase& c : {
+           ResizeCase{"shrinks, freeing the rest with the free space after it", 0x100, 0, 0x10,
+                      kArenaParagraphs - 0x11},
+           ResizeCase{"grows over the free blocks after it", 0x10, 0x10, 0x30,
+                      kArenaParagraphs - 0x31},
+           ResizeCase{"grows to the whole free area after it exactly", 0x10, 0, kArenaParagraphs,
+                      0},
+       }) {
+    dos.layout(kFirstMcb, kHostPsp, kHostParagraphs, kArenaParagraphs);
+    const uint16_t a = allocate(c.first);
+    if (c.released != 0) release(allocate(c.released));
+    EXPECT_TRUE(dos.resize(a, c.size).ok) << c.what;
+    std::vector<MemoryBlock> expected{kHostBlock, block(kArenaMcb, kHostPsp, c.size)};
+    if (c.freeAfter != 0) expected.push_back(block(a + c.size, 0, c.freeAfter));
+    expected.push_back(kSystemBlock);
+    EXPECT_EQ(dos.blocks(), expected) << c.what;
+  }
 }
 
 TEST_F(SimDos, FailedResizeReportsTheRoomAndChangesNothing) {

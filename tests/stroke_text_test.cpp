@@ -1,17 +1,16 @@
 // Stroke text: positions at positive and negative sizes, the size-1
-// fall-back to bitmap text, the large-symbol marker and its flag, the bar,
-// clipping, and every drawing symbol against its table.
+// fall-back to bitmap text, the large-symbol marker and its flag, the bar
+// and clipping. The drawing symbols have their pictures in
+// stroke_symbols_test.cpp.
 #include <algorithm>
 #include <functional>
 
-#include "tests/symbol_tables.hpp"
 #include "tests/text_support.hpp"
 
 namespace cgatest {
 namespace {
 
 const char* const kMovesOfA = "d 0,-6; d 1,-1; d 2,0; d 1,1; d 0,6; m 0,-3; d -4,0";
-const char* const kMovesOfCross = "d 6,-6; m -6,0; d 6,6";  // main-table code 0x07
 
 class StrokeText : public TextTest {
  protected:
@@ -131,37 +130,6 @@ TEST_F(StrokeText, CharacterOnTheWindowsRightEdgeIsCut) {
   EXPECT_EQ(cut, Drawn([&] { Moves(100, 100, kMovesOfA, 2); }));
   EXPECT_EQ(BoundsOf(LitPixels(cut)).xmax, 105);
   EXPECT_EQ(PixelAt(cut, 105, 86), 3);  // the top of A, cut
-}
-
-TEST_F(StrokeText, EveryMainSymbolAsItsTableAndTheNextCharacterStartsAtItsEnd) {
-  for (const Symbol& s : kMainTable) {
-    const std::string text = {static_cast<char>(s.code), '\x07'};
-    const Frame drawn = Drawn([&] { PText("DrawSizedTextAt", text, {60, 100, 2}); });
-    EXPECT_EQ(Current(), (Pixel{60, 100}));
-    const Frame expected = Drawn([&] {
-      const Pixel end = Moves(60, 100, s.moves, 2);
-      EXPECT_EQ(end, (Pixel{60 + 2 * s.endX, 100 + 2 * s.endY})) << s.code;
-      Moves(end.x, end.y, kMovesOfCross, 2);
-    });
-    EXPECT_EQ(drawn, expected) << "code " << s.code;
-  }
-}
-
-// The marker selects the large table for the first character only.
-TEST_F(StrokeText, EveryLargeSymbolAsItsTableAfterTheMarker) {
-  for (const Symbol& s : kLargeTable) {
-    const std::string text = {static_cast<char>(s.code), '\x07'};
-    const Frame drawn = Drawn([&] {
-      Marker();
-      PText("DrawSizedTextAt", text, {60, 100, 2});
-    });
-    const Frame expected = Drawn([&] {
-      const Pixel end = Moves(60, 100, s.moves, 2);
-      EXPECT_EQ(end, (Pixel{60 + 2 * s.endX, 100 + 2 * s.endY})) << s.code;
-      Moves(end.x, end.y, kMovesOfCross, 2);
-    });
-    EXPECT_EQ(drawn, expected) << "code " << s.code;
-  }
 }
 
 TEST_F(StrokeText, MarkerActsOnceAndLeavesThePositionAlone) {

@@ -122,8 +122,11 @@ TEST_F(WideLines, OutlineIsTheFourSides) {
   EXPECT_EQ(outline, Drawn(sides));
   EXPECT_EQ(Drawn({{"DrawWideLine", {10, 20, 40, 20, 5, 0x0100}}}), outline);
   Op("SetXorMode");
-  const Frame xored = Drawn({{"DrawWideLine", {10, 20, 40, 20, 5, 0}}});
-  EXPECT_EQ(Picture(xored, 9, 17, 4, 3), "....\n..33\n.3..\n");
+  const Screen xored = Shown({{"DrawWideLine", {10, 20, 40, 20, 5, 0}}});
+  EXPECT_EQ(Picture(xored, 9, 17, 4, 3),
+            "    \n"
+            "0033\n"
+            "030 \n");
   // A general direction: the sides join the corners c1 (11, 8), c2 (9, 12),
   // c3 (31, 18) and c4 (29, 22).
   Op("SetPaintMode");
@@ -189,10 +192,10 @@ TEST_F(WideLines, RowsCutByTheWindowMatchTheWholeShape) {
                                    {250, 199, 240, 0, 15}}) {
     Window(0, 0, 319, 199);
     Origin(0, 0);
-    const Frame whole = Drawn({{"DrawWideLine", {x1, y1, x2, y2, w, 1}}});
+    const Screen whole = Shown({{"DrawWideLine", {x1, y1, x2, y2, w, 1}}});
     Window(0, 70, 319, 130);
     Origin(0, 70);
-    const Frame cut = Drawn({{"DrawWideLine", {x1, y1, x2, y2, w, 1}}});
+    const Screen cut = Shown({{"DrawWideLine", {x1, y1, x2, y2, w, 1}}});
     EXPECT_EQ(Picture(cut, 0, 70, 320, 61), Picture(whole, 0, 70, 320, 61)) << x1 << "," << y1;
     EXPECT_TRUE(LitWithin(0, 70, 319, 130));
   }
@@ -290,12 +293,12 @@ TEST_F(ZoomedWideLines, DiagonalsLeaveTheSavedRectangle) {
   Origin(0, 0);
   Op("FillRect", {380, 190, 600, 220});
   Op("SaveRect", {200, 100, 279, 103});
-  const Frame saved = F();
+  const Screen saved = Shot();
   Op("DrawWideLine", {11, 10, 21, 20, 3, 1});
   Op("DrawWideLine", {400, 300, 300, 200, 31, 2});
   Op("EraseRect", {0, 0, 639, 399});
   Op("RestoreRect");
-  EXPECT_EQ(Picture(F(), 200, 100, 80, 4), Picture(saved, 200, 100, 80, 4));
+  EXPECT_EQ(Picture(Shot(), 200, 100, 80, 4), Picture(saved, 200, 100, 80, 4));
   EXPECT_FALSE(Lit().empty());
 }
 

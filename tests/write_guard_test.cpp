@@ -22,7 +22,9 @@ TEST_F(DriverTest, WriteThroughAPointerTheCallWasNotHandedIsAFault) {
   pc().guard().clearFaults();
 }
 
-TEST_F(DriverTest, FrameWriteOutsideVideoMemoryIsAFault) {
+using NativeFrameAccess = DriverTest;
+
+TEST_F(NativeFrameAccess, FrameWriteOutsideVideoMemoryIsAFault) {
   CGA_NATIVE_ONLY();
   Load();
   AttachDriver();

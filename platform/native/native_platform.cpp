@@ -16,6 +16,9 @@ uint8_t* g_frameBase = nullptr;
 uint16_t g_codeSegment = 0;
 uint8_t* g_memoryBase = nullptr;
 bool g_farWritesGuarded = true;
+#if defined(CGA_TRACK_FRAME_WRITES)
+uint8_t* g_frameWritten = nullptr;
+#endif
 
 namespace {
 sim::Pc* g_pc = nullptr;
@@ -28,6 +31,10 @@ void Attach(sim::Pc& pc, uint16_t codeSegment) {
   g_frameBase = pc.memory().data() + kFrameBaseLinear;
   g_memoryBase = pc.memory().data();
   g_farWritesGuarded = pc.guard().enabled();
+#if defined(CGA_TRACK_FRAME_WRITES)
+  sim::VideoWrites& written = pc.videoWrites();
+  g_frameWritten = written.tracking() ? written.map().data() : nullptr;
+#endif
   // The data area was placed by the host's copy of the image, which
   // creates the object there; the image lies on a paragraph.
   g_driverData = reinterpret_cast<cga::DriverData*>(pc.memory().data() +
@@ -58,7 +65,11 @@ uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
 }
 
 void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
-  g_pc->driverWrite8(sim::linear(p.segment, static_cast<uint16_t>(p.offset + delta)), value);
+  const uint32_t address = sim::linear(p.segment, static_cast<uint16_t>(p.offset + delta));
+  g_pc->driverWrite8(address, value);
+#if defined(CGA_TRACK_FRAME_WRITES)
+  g_pc->videoWrites().record(address);  // a host record placed in video memory
+#endif
 }
 
 void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {

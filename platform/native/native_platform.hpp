@@ -22,7 +22,22 @@ extern uint8_t* g_frameBase;           // simulated kFrameBaseSegment:0000
 extern uint16_t g_codeSegment;
 // A frame write outside video memory: reported to the write guard, dropped.
 void frameFault(uint16_t offset);
+#if defined(CGA_TRACK_FRAME_WRITES)
+// The simulated PC's map of written video bytes while it tracks them;
+// null otherwise.
+extern uint8_t* g_frameWritten;
+#endif
 }  // namespace native
+
+// Marks frame bytes offset to offset + count - 1, all inside video memory,
+// as written. Only test builds track writes; elsewhere this is nothing.
+inline void NoteFrameStore([[maybe_unused]] uint16_t offset, [[maybe_unused]] uint16_t count) {
+#if defined(CGA_TRACK_FRAME_WRITES)
+  if (native::g_frameWritten != nullptr) {
+    __builtin_memset(native::g_frameWritten + (offset - 0x4000), 1, count);
+  }
+#endif
+}
 
 inline cga::DriverData& driverData() {
   return *native::g_driverData;
@@ -43,6 +58,7 @@ inline void frameWrite(uint16_t offset, uint8_t value) {
     return;
   }
   native::g_frameBase[offset] = value;
+  NoteFrameStore(offset, 1);
 }
 
 // One frame byte combined with colour bits in place.
@@ -71,6 +87,7 @@ inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
   }
   uint8_t* const bytes = native::g_frameBase + offset;
   for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
+  NoteFrameStore(offset, count);
 }
 
 inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
@@ -120,6 +137,7 @@ inline void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   __builtin_memcpy(native::g_frameBase + offset,
                    native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
                    count);
+  NoteFrameStore(offset, count);
 }
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);
