@@ -100,7 +100,7 @@ TEST_F(SimBios, ModeSetWritesTheColourSelectRegisterAsThePcBiosDoes) {
   const struct {
     uint8_t mode;
     uint8_t colourSelect;
-  } cases[] = {{0, 0x30}, {1, 0x30}, {2, 0x30}, {3, 0x30}, {4, 0x30},
+  } cases[] = {{0, 0x30}, {1, 0x30}, {2, 0x30}, {3, 0x30},   {4, 0x30},
                {5, 0x30}, {6, 0x3F}, {7, 0x07}, {0x13, 0x07}};
   for (const auto& c : cases) {
     bios.setMode(3);
