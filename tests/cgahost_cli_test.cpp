@@ -43,8 +43,16 @@ std::string shellQuoted(const std::string& word) {
   return quoted + "'";
 }
 
-// Palette 0 as RGB: black, green, red, brown.
-constexpr std::array<std::array<uint8_t, 3>, 4> kPalette0 = {{
+// Palette 0 as RGB, intensified as the driver leaves it: black, light
+// green, light red, yellow; and without intensity: black, green, red, brown.
+using Colours = std::array<std::array<uint8_t, 3>, 4>;
+constexpr Colours kPalette0 = {{
+    {0x00, 0x00, 0x00},
+    {0x55, 0xFF, 0x55},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0xFF, 0x55},
+}};
+constexpr Colours kPalette0Dim = {{
     {0x00, 0x00, 0x00},
     {0x00, 0xAA, 0x00},
     {0xAA, 0x00, 0x00},
@@ -87,14 +95,14 @@ Picture decodePng(const std::vector<uint8_t>& bytes) {
 
 // Every pixel of the picture is the palette colour of its frame pixel.
 void expectPictureShowsFrame(const Picture& picture, const std::vector<uint8_t>& frame,
-                             unsigned scale) {
+                             unsigned scale, const Colours& colours = kPalette0) {
   ASSERT_EQ(picture.width, 320 * scale);
   ASSERT_EQ(picture.height, 200 * scale);
   ASSERT_EQ(frame.size(), 0x4000u);
   int wrong = 0;
   for (unsigned y = 0; y < picture.height; ++y) {
     for (unsigned x = 0; x < picture.width; ++x) {
-      if (picture.at(x, y) != kPalette0[colourInFrame(frame, x / scale, y / scale)]) ++wrong;
+      if (picture.at(x, y) != colours[colourInFrame(frame, x / scale, y / scale)]) ++wrong;
     }
   }
   EXPECT_EQ(wrong, 0) << "pixels that differ from the frame";
@@ -147,9 +155,26 @@ TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   Result help = cgahost({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* text :
-       {"cgahost run SCRIPT", "--png FILE", "--scale N", "--frame FILE", "--magic WORD",
-        "--free-kb N", "README.md", "Call", "x\"", "[", "28 DrawLine", "51 GetPrintBand"}) {
+  for (const char* text : {"cgahost run SCRIPT",
+                           "--png FILE",
+                           "--scale N",
+                           "--frame FILE",
+                           "--magic WORD",
+                           "--free-kb N",
+                           "--gif FILE",
+                           "--every N",
+                           "--png-each DIR",
+                           "--colours SET",
+                           "--quiet",
+                           "cgahost picture FRAME",
+                           "--version",
+                           "README.md",
+                           "Call",
+                           "x\"",
+                           "[",
+                           "28 DrawLine",
+                           "51 GetPrintBand",
+                           "SetClipWindow 0 0 319 199"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << "help lacks " << text;
   }
   EXPECT_EQ(cgahost({"-h"}).out, help.out);
@@ -289,14 +314,21 @@ TEST_F(CgahostCli, BadCommandLinesExitTwoWithAHint) {
       {"run", script, "--scale", "2x"},
       {"run", script, "--magic", "0x10000"},
       {"run", script, "--free-kb", "lots"},
+      {"run", script, "--png", ""},
+      {"run", script, "--colours", "red"},
+      {"run", script, "--every", "0"},
+      {"picture", script},
+      {"--bogus"},
   };
   for (const std::vector<std::string>& args : commandLines) {
     Result run = cgahost(args);
     std::string shown = args.empty() ? "(none)" : args.back();
     EXPECT_EQ(run.exitCode, 2) << shown;
+    // The reason, then a one-line usage.
     EXPECT_TRUE(run.err.starts_with("cgahost: ")) << shown << ": " << run.err;
+    EXPECT_NE(run.err.find("\nusage: cgahost "), std::string::npos) << shown << ": " << run.err;
     EXPECT_NE(run.err.find("--help"), std::string::npos) << shown << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << shown << ": " << run.err;
     EXPECT_EQ(run.out, "") << shown;
   }
 }
