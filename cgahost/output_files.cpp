@@ -98,8 +98,10 @@ OutputTarget checkTarget(const std::string& option, const std::string& path) {
   for (int links = 0; links <= kMaxLinks; ++links) {
     struct stat info {};
     if (lstat(target.file.c_str(), &info) != 0) {
-      if (errno != ENOENT) refuse(option, path, std::strerror(errno));
-      checkParent(option, path, target.file);  // a new file (or a dangling link's target)
+      // A new file (or a dangling link's target); ENOTDIR: a file stands
+      // where its folder should be.
+      if (errno != ENOENT && errno != ENOTDIR) refuse(option, path, std::strerror(errno));
+      checkParent(option, path, target.file);
       return target;
     }
     if (S_ISLNK(info.st_mode)) {
@@ -168,7 +170,7 @@ StagedFolder::StagedFolder(std::string option, std::string path)
     if (!S_ISDIR(info.st_mode)) refuse(option_, path_, "it is not a folder");
     if (access(path_.c_str(), W_OK | X_OK) != 0) refuse(option_, path_, std::strerror(errno));
     targetExists_ = true;
-  } else if (errno == ENOENT) {
+  } else if (errno == ENOENT || errno == ENOTDIR) {
     checkParent(option_, path_, path_);
   } else {
     refuse(option_, path_, std::strerror(errno));

@@ -188,6 +188,12 @@ int runScript(const RunOptions& o) {
     return kExitFailure;
   }
   diagnostics.clearProgress();
+  if (runner.outputError() != 0) {
+    diagnostics.error(std::string(textToStandardError ? "cannot write standard error: "
+                                                      : "cannot write standard output: ") +
+                      std::strerror(runner.outputError()));
+    return kExitFailure;
+  }
 
   OutputSet outputs;
   if (const OutputTarget* pbm = target("--pbm")) {

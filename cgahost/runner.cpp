@@ -1,5 +1,6 @@
 #include "cgahost/runner.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -25,7 +26,9 @@ void Runner::printNewConsoleOutput() {
 void Runner::write(const std::string& text) {
   if (text.empty()) return;
   if (beforeText_) beforeText_();
+  errno = 0;
   out_ << text << std::flush;
+  if (!out_ && outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
 }
 
 std::optional<ScriptError> Runner::run(std::span<const Statement> statements) {

@@ -55,6 +55,10 @@ class Runner {
   // statement's line.
   std::optional<ScriptError> run(std::span<const Statement> statements);
 
+  // The errno of the first write to the output stream that failed; 0 when
+  // none did.
+  int outputError() const { return outputError_; }
+
   // The band of the last GetPrintBand call by name; nullopt when there was
   // none or it left no rows (no SaveBuffer, or a row count below 1).
   const std::optional<PrintBand>& lastBand() const { return lastBand_; }
@@ -72,6 +76,7 @@ class Runner {
   std::vector<CallObserver*> observers_;
   std::function<void()> beforeText_;
   size_t consolePrinted_ = 0;
+  int outputError_ = 0;
   std::optional<PrintBand> lastBand_;
 };
 

@@ -1,155 +1,19 @@
 // cgahost as a user runs it: scripts in a scratch folder, the built binary,
 // and what it leaves on standard output, standard error and disk.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cgahost/png_writer.hpp"
+#include "tests/cgahost_support.hpp"
 
+namespace cgatest {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-  std::string text = readText(path);
-  return {text.begin(), text.end()};
-}
-
-std::string shellQuoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Palette 0 as RGB, intensified as the driver leaves it: black, light
-// green, light red, yellow; and without intensity: black, green, red, brown.
-using Colours = std::array<std::array<uint8_t, 3>, 4>;
-constexpr Colours kPalette0 = {{
-    {0x00, 0x00, 0x00},
-    {0x55, 0xFF, 0x55},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0xFF, 0x55},
-}};
-constexpr Colours kPalette0Dim = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0xAA, 0x00},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x55, 0x00},
-}};
-
-// The documented frame layout, written out again here on purpose.
-int colourInFrame(const std::vector<uint8_t>& frame, int x, int y) {
-  size_t offset = (y % 2 ? 0x2000 : 0) + 80 * (y / 2) + x / 4;
-  return (frame[offset] >> (6 - 2 * (x % 4))) & 3;
-}
-
-struct Picture {
-  unsigned width = 0;
-  unsigned height = 0;
-  std::vector<uint8_t> rgb;
-  std::array<uint8_t, 3> at(unsigned x, unsigned y) const {
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Picture decodePng(const std::vector<uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    ADD_FAILURE() << "not a PNG: " << image.message;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  picture.width = image.width;
-  picture.height = image.height;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "cannot decode the PNG: " << image.message;
-  }
-  return picture;
-}
-
-// Every pixel of the picture is the palette colour of its frame pixel.
-void expectPictureShowsFrame(const Picture& picture, const std::vector<uint8_t>& frame,
-                             unsigned scale, const Colours& colours = kPalette0) {
-  ASSERT_EQ(picture.width, 320 * scale);
-  ASSERT_EQ(picture.height, 200 * scale);
-  ASSERT_EQ(frame.size(), 0x4000u);
-  int wrong = 0;
-  for (unsigned y = 0; y < picture.height; ++y) {
-    for (unsigned x = 0; x < picture.width; ++x) {
-      if (picture.at(x, y) != colours[colourInFrame(frame, x / scale, y / scale)]) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels that differ from the frame";
-}
-
-class CgahostCli : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cgahost-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
-
-  Result cgahost(const std::vector<std::string>& args) {
-    std::string command = shellQuoted(CGAHOST_PATH);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    fs::path out = dir_ / ".stdout";
-    fs::path err = dir_ / ".stderr";
-    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
-    int status = std::system(command.c_str());
-    Result result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readText(out);
-    result.err = readText(err);
-    fs::remove(out);
-    fs::remove(err);
-    return result;
-  }
-
-  // The names in the scratch folder, to see that nothing was left behind.
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
 
 TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   Result help = cgahost({"--help"});
@@ -243,6 +107,18 @@ TEST_F(CgahostCli, BadScriptIsReportedByLineAndNothingRunsOrIsWritten) {
                          script.string() +
                          ":4: SetColour colour: expected a number, got a string literal\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"bad.cgs"}));
+
+  // The script's own bytes are shown escaped: an ESC would reach the
+  // terminal.
+  fs::path hostile = write("hostile.cgs",
+                           "\x1b"
+                           "c\x9b"
+                           "2J 1\nSetColour \"\x07\"\n");
+  Result escaped = cgahost({"run", hostile.string()});
+  EXPECT_EQ(escaped.exitCode, 1);
+  EXPECT_EQ(escaped.err, hostile.string() + ":1: unknown operation '\\x1Bc\\x9B2J'\n" +
+                             hostile.string() +
+                             ":2: SetColour colour: expected a number, got a string literal\n");
 
   Result missing = cgahost({"run", (dir_ / "missing.cgs").string()});
   EXPECT_NE(missing.exitCode, 0);
@@ -410,3 +286,4 @@ TEST_F(CgahostCli, PbmWithoutAPrintBandFailsAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace cgatest
