@@ -19,10 +19,31 @@ GifRecorder::GifRecorder(const host::Host& host, int scale, Intensity intensity,
       last_(host.frame()),
       lastPalette_(shownPalette(host, intensity)) {}
 
+namespace {
+
+// Whether the frame shows other colours under the two palettes: some pixel
+// value it holds has another colour.
+bool looksDifferent(const Frame& frame, const Palette& a, const Palette& b) {
+  std::array<bool, 4> used{};
+  used[0] = true;  // the background shows at the border too
+  for (uint8_t byte : frame) {
+    for (int shift = 0; shift < 8; shift += 2) used[(byte >> shift) & 3] = true;
+  }
+  for (size_t value = 0; value < used.size(); ++value) {
+    if (used[value] && a[value] != b[value]) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GifRecorder::afterCall(const Statement&, const host::Outcome*) {
   const Frame frame = host_.frame();
   const Palette palette = shownPalette(host_, intensity_);
-  if (frame == last_ && palette == lastPalette_) return;
+  if (frame == last_ &&
+      (palette == lastPalette_ || !looksDifferent(frame, palette, lastPalette_))) {
+    return;
+  }
   last_ = frame;
   lastPalette_ = palette;
   ++changes_;

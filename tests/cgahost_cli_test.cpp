@@ -44,6 +44,31 @@ TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   EXPECT_EQ(cgahost({"-h"}).out, help.out);
 }
 
+TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
+  Result version = cgahost({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(version.out.starts_with("cgahost 1.")) << version.out;
+  EXPECT_NE(version.out.find("\ndriver: CGA 320x200 4-colour display driver 1.0\n"),
+            std::string::npos)
+      << version.out;
+}
+
+// The colour codes and the write modes, where users look for them.
+TEST_F(CgahostCli, HelpExplainsTheColourCodesAndTheWriteModes) {
+  const std::string help = cgahost({"--help"}).out;
+  for (const char* text : {"host colour   0       1-3, 9-11     4, 5, 12, 13   6-8, 14, 15",
+                           "pixel value   0       1             2              3",
+                           "shown as      black   light green   light red      yellow",
+                           "--colours dim black   green         red            brown",
+                           "SetPaintMode", "SetXorMode", "SetHighlightMode"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << "help lacks " << text;
+  }
+  const std::string runHelp = cgahost({"run", "--help"}).out;
+  const std::string reference = help.substr(help.find("Standard output gets"));
+  EXPECT_TRUE(runHelp.ends_with(reference)) << "run --help ends with the same reference";
+}
+
 TEST_F(CgahostCli, GoodScriptPrintsResultsAndWritesThePngAndTheFrame) {
   // GetScreenLimits called raw with both pointers into video memory puts
   // 319 (3F 01) at the start of row 0 and 199 (C7 00) at the start of row 1.
