@@ -20,6 +20,7 @@ enum class Warning {
   StatusNonzero,        // OpenDisplay or AllocBuffers reported a failure
   DotListPastData,      // the count reads past the points the script gave
   BitmapPastData,       // the sizes read past the bytes the script gave
+  TurnedBitmapSize,     // rows or bytes a row unlike those of the turned image
   Count,
 };
 

@@ -69,6 +69,11 @@ size_t bitmapBytesRead(int16_t rows, int16_t rowBytes, int16_t lastColumn, int16
   return static_cast<size_t>(lastColumn / 8 + 1) * static_cast<size_t>(lastRow + 1);
 }
 
+int orientationOf(uint8_t code) {
+  if (code <= 7) return code;
+  return (code & 4) != 0 ? code & 7 : 2;
+}
+
 void ScriptWarnings::beforeCall(const Statement& statement) {
   const std::string& name = host::slots()[statement.slot].name;
   if (drawsInTheWindow(name)) {
@@ -114,7 +119,30 @@ void ScriptWarnings::checkRecordSizes(const Statement& statement, const std::str
           "DrawBitmapRel reads " + std::to_string(read) + " bytes of image, but the script gave " +
               std::to_string(in[0].bytes.size()) + ": the driver reads on past the data");
     }
+    checkTurnedSize(statement);
   }
+}
+
+// The rows and bytes a row of a turned bitmap describe the image as drawn:
+// a quarter turn (codes 1, 3, 5, 7) is H wide and W high.
+void ScriptWarnings::checkTurnedSize(const Statement& statement) {
+  const std::vector<host::Value>& in = statement.inputs;
+  const int code = orientationOf(static_cast<uint8_t>(in[7].number));
+  const int w = word(in[5]) + 1;
+  const int h = word(in[6]) + 1;
+  if (code == 0 || w < 1 || h < 1) return;
+  const bool quarter = code % 2 == 1;
+  const int rows = quarter ? w : h;
+  const int rowBytes = quarter ? (h - 1) / 8 + 1 : (w - 1) / 8 + 1;
+  if (word(in[1]) == rows && word(in[2]) == rowBytes) return;
+  const std::string size = std::to_string(w) + " x " + std::to_string(h);
+  const std::string drawn = quarter ? std::to_string(h) + " x " + std::to_string(w) : size;
+  diagnostics_.warn(Warning::TurnedBitmapSize, statement.line,
+                    "DrawBitmapRel orientation " + std::to_string(code) + " draws the " + size +
+                        " source as " + drawn + ": " + std::to_string(rows) + " rows of " +
+                        std::to_string(rowBytes) + " bytes, but the call gives " +
+                        std::to_string(word(in[1])) + " rows of " + std::to_string(word(in[2])) +
+                        " bytes");
 }
 
 void ScriptWarnings::afterCall(const Statement& statement, const host::Outcome* outcome) {

@@ -1,8 +1,9 @@
 // Warnings about calls that a user almost never means, given while the
 // script runs and without stopping it: drawing before a clip window is
 // set, bitmap text at a zoom factor other than 1, a failure status from
-// OpenDisplay or AllocBuffers, and a dot-list count or bitmap size that
-// reads past the data the script wrote.
+// OpenDisplay or AllocBuffers, a dot-list count or bitmap size that reads
+// past the data the script wrote, and a turned bitmap drawn with other rows
+// or bytes a row than the turn gives it.
 #pragma once
 
 #include "cgahost/diagnostics.hpp"
@@ -21,6 +22,7 @@ class ScriptWarnings : public CallObserver {
 
  private:
   void checkRecordSizes(const Statement& statement, const std::string& name);
+  void checkTurnedSize(const Statement& statement);
 
   const host::Host& host_;
   Diagnostics& diagnostics_;
@@ -36,5 +38,9 @@ size_t dotListBytesRead(uint16_t count, std::span<const uint8_t> list);
 // rows. 0 where the driver draws nothing.
 size_t bitmapBytesRead(int16_t rows, int16_t rowBytes, int16_t lastColumn, int16_t lastRow,
                        uint8_t orientation);
+
+// The orientation a code acts as: 0 to 7 as they are; above 7, the low three
+// bits when bit 2 is set, 2 otherwise.
+int orientationOf(uint8_t code);
 
 }  // namespace cgahost

@@ -70,6 +70,17 @@ TEST_F(CgahostWarnings, EachMistakeIsToldOnceAndTheScriptGoesOn) {
        open + "DrawBitmapRel x\"FFFF FFFF\" 16 2 0 0 15 11 1\n",
        {"--frame", "f.bin"},
        {":3: warning: DrawBitmapRel reads 24 bytes of image, but the script gave 4"}},
+      {"a quarter turn given the source's rows (as the demo once did)",
+       open + "DrawBitmapRel x\"FFFC FFFC C000 C000 FFC0 FFC0 C000 C000 C003 C003 C000 C000\" "
+              "12 2 18 0 15 11 1\n",
+       {"--frame", "f.bin"},
+       {":3: warning: DrawBitmapRel orientation 1 draws the 16 x 12 source as 12 x 16: 16 rows "
+        "of 2 bytes, but the call gives 12 rows of 2 bytes"}},
+      {"a code above 7 acting as 2",
+       open + "DrawBitmapRel x\"FFFF FFFF\" 1 2 0 0 15 1 0x18\n",
+       {"--frame", "f.bin"},
+       {":3: warning: DrawBitmapRel orientation 2 draws the 16 x 2 source as 16 x 2: 2 rows of 2 "
+        "bytes, but the call gives 1 rows of 2 bytes"}},
       {"no output", open + "DrawLine 0 0 9 9\n", {}, {"cgahost: warning: no output option"}},
       {"--scale and --colours with no picture",
        open,
@@ -97,7 +108,8 @@ TEST_F(CgahostWarnings, EachMistakeIsToldOnceAndTheScriptGoesOn) {
     Result run = cgahost(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = linesOf(run.err);
-    ASSERT_EQ(lines.size(), c.warnings.size()) << run.err;
+    EXPECT_EQ(lines.size(), c.warnings.size()) << run.err;
+    if (lines.size() != c.warnings.size()) continue;
     for (size_t i = 0; i < lines.size(); ++i) {
       const std::string& expected = c.warnings[i];
       const std::string prefix = expected.starts_with(":") ? script.string() : "";
@@ -138,6 +150,11 @@ TEST(CgahostRecordSizes, DotListsAndBitmapsReadWhatTheDriverReads) {
   EXPECT_EQ(cgahost::bitmapBytesRead(0, 2, 15, 11, 0), 0u) << "no rows: nothing drawn";
   EXPECT_EQ(cgahost::bitmapBytesRead(-3, 2, 15, 11, 0), 0u);
   EXPECT_EQ(cgahost::bitmapBytesRead(4, 256, 15, 11, 0), 0u) << "rows over 255 bytes: refused";
+
+  const int orientations[][2] = {{0, 0}, {1, 1}, {7, 7}, {8, 2}, {0x0C, 4}, {0x13, 2}, {0xFF, 7}};
+  for (const auto& [code, acts] : orientations) {
+    EXPECT_EQ(cgahost::orientationOf(static_cast<uint8_t>(code)), acts) << "code " << code;
+  }
 }
 
 // The progress line: only at a terminal, only after a second, at most ten
