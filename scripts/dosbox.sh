@@ -4,27 +4,30 @@
 # calls. At a display ($DISPLAY or $WAYLAND_DISPLAY set) the drawing shows in
 # a DOSBox window until a key is pressed there; elsewhere, or with
 # --headless, DOSBox runs without a window. --png writes the frame that
-# DOSBox's video memory held at the end, in the colours the adapter shows.
+# DOSBox's video memory held at the end, in the colours the adapter shows;
+# --frame writes its 16,384 bytes as they are.
 #
-# Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--headless]
+# Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]
 # Builds what it needs in build/release; CGA_BUILD=DIR takes a built tree
 # (such as build/check) instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--headless]" >&2
+  echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]" >&2
   exit 2
 }
-script="" png="" scale=1 headless=""
+script="" png="" scale=1 frame="" headless=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --png) [ $# -ge 2 ] || usage; png=$2; shift 2 ;;
     --png=*) png=${1#--png=}; shift ;;
     --scale) [ $# -ge 2 ] || usage; scale=$2; shift 2 ;;
     --scale=*) scale=${1#--scale=}; shift ;;
+    --frame) [ $# -ge 2 ] || usage; frame=$2; shift 2 ;;
+    --frame=*) frame=${1#--frame=}; shift ;;
     --headless) headless=1; shift ;;
-    -h|--help) sed -n '2,13s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
     -*) echo "dosbox.sh: unknown option '$1'" >&2; usage ;;
     *) [ -z "$script" ] || usage; script=$1; shift ;;
   esac
@@ -84,9 +87,14 @@ if ! grep -q '^done' "$work/RESULTS.TXT" 2>/dev/null; then
   exit 1
 fi
 calls=$(($(wc -l < "$work/RESULTS.TXT") - 2))
+written=""
 if [ -n "$png" ]; then
   "$build/cgahost/cgahost" picture "$work/FRAME.BIN" --png "$png" --scale "$scale"
-  echo "dosbox.sh: $calls calls of $(basename "$script") in DOSBox; wrote $png"
-else
-  echo "dosbox.sh: $calls calls of $(basename "$script") in DOSBox"
+  written+=" $png"
 fi
+if [ -n "$frame" ]; then
+  cp "$work/FRAME.BIN" "$frame"
+  written+=" $frame"
+fi
+echo "dosbox.sh: $calls calls of $(basename "$script") in DOSBox${written:+; wrote$written}"
+

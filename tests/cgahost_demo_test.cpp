@@ -8,6 +8,7 @@
 #include "cgahost/script.hpp"
 #include "host/slots.hpp"
 #include "tests/cgahost_support.hpp"
+#include "tests/image_support.hpp"
 
 namespace cgatest {
 namespace {
@@ -18,29 +19,6 @@ using CgahostDemo = CgahostCli;
 // leftmost pixel.
 bool inkAt(const std::vector<uint8_t>& bitmap, int bytesPerRow, int x, int y) {
   return (bitmap[static_cast<size_t>(y * bytesPerRow + x / 8)] >> (7 - x % 8)) & 1;
-}
-
-// Where source pixel (x, y) of a W x H source lands for each orientation
-// code, as the driver documents them.
-std::pair<int, int> turned(int code, int x, int y, int w, int h) {
-  switch (code) {
-    case 1:
-      return {y, w - 1 - x};
-    case 2:
-      return {w - 1 - x, h - 1 - y};
-    case 3:
-      return {h - 1 - y, x};
-    case 4:
-      return {w - 1 - x, y};
-    case 5:
-      return {y, x};
-    case 6:
-      return {x, h - 1 - y};
-    case 7:
-      return {h - 1 - y, w - 1 - x};
-    default:
-      return {x, y};
-  }
 }
 
 TEST_F(CgahostDemo, EveryOrientationIsDrawnWholeAtItsSizeAndCaptioned) {
@@ -71,8 +49,8 @@ TEST_F(CgahostDemo, EveryOrientationIsDrawnWholeAtItsSizeAndCaptioned) {
     std::vector<std::vector<bool>> expected(drawnH, std::vector<bool>(drawnW, false));
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        const auto [tx, ty] = turned(code, x, y, w, h);
-        expected[ty][tx] = inkAt(s.inputs[0].bytes, sourceBytes, x, y);
+        const Pixel to = Turned(code, x, y, w, h);
+        expected[to.y][to.x] = inkAt(s.inputs[0].bytes, sourceBytes, x, y);
       }
     }
     int wrong = 0;
