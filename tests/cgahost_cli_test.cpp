@@ -44,6 +44,20 @@ TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   EXPECT_EQ(cgahost({"-h"}).out, help.out);
 }
 
+// A script saved by an editor that writes a byte-order mark, or old Mac
+// line ends, runs as written.
+TEST_F(CgahostCli, ByteOrderMarkAndEveryLineEndRun) {
+  const fs::path plain = write("plain.cgs", "OpenDisplay 1\nSetColour 4\nGetColour\n");
+  const fs::path marked =
+      write("marked.cgs", "\xEF\xBB\xBFOpenDisplay 1\rSetColour 4\r\nGetColour\r");
+  Result expected = cgahost({"run", plain.string(), "--frame", (dir_ / "a.bin").string()});
+  Result run = cgahost({"run", marked.string(), "--frame", (dir_ / "b.bin").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_NE(run.out.find("GetColour AL=4"), std::string::npos) << run.out;
+}
+
 TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
   Result version = cgahost({"--version"});
   EXPECT_EQ(version.exitCode, 0);
@@ -144,6 +158,19 @@ TEST_F(CgahostCli, BadScriptIsReportedByLineAndNothingRunsOrIsWritten) {
   EXPECT_EQ(escaped.err, hostile.string() + ":1: unknown operation '\\x1Bc\\x9B2J'\n" +
                              hostile.string() +
                              ":2: SetColour colour: expected a number, got a string literal\n");
+
+  // After 20 bad lines the list stops, with a count of them all.
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "Drawline 1 2 3 4\n";
+  fs::path manyBad = write("many.cgs", many);
+  Result capped = cgahost({"run", manyBad.string()});
+  EXPECT_EQ(capped.exitCode, 1);
+  EXPECT_EQ(std::count(capped.err.begin(), capped.err.end(), '\n'), 21) << capped.err;
+  EXPECT_NE(capped.err.find(manyBad.string() + ":20: unknown operation 'Drawline'"),
+            std::string::npos);
+  EXPECT_EQ(capped.err.find(manyBad.string() + ":21:"), std::string::npos);
+  EXPECT_TRUE(capped.err.ends_with(manyBad.string() + ": 25 bad lines; the first 20 are shown\n"))
+      << capped.err;
 
   Result missing = cgahost({"run", (dir_ / "missing.cgs").string()});
   EXPECT_NE(missing.exitCode, 0);
