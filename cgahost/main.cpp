@@ -23,11 +23,17 @@ std::string versionText() {
   return std::string("cgahost ") + kCgahostVersion + "\ndriver: " + notice;
 }
 
-// The one-line usage of the command a bad command line was meant for.
-std::string usageFor(const std::vector<cgahost::Command>& commands, int argc, char** argv) {
+// The command a command line names first, if any.
+const cgahost::Command* commandNamed(const std::vector<cgahost::Command>& commands, int argc,
+                                     char** argv) {
   for (const cgahost::Command& command : commands) {
-    if (argc > 1 && command.app->get_name() == argv[1]) return command.usage;
+    if (argc > 1 && command.app->get_name() == argv[1]) return &command;
   }
+  return nullptr;
+}
+
+// Every command's one-line usage.
+std::string allUsages(const std::vector<cgahost::Command>& commands) {
   std::string usage;
   for (const cgahost::Command& command : commands) {
     usage += (usage.empty() ? "" : " | ") + command.usage;
@@ -52,12 +58,14 @@ int main(int argc, char** argv) {
   // Each subcommand declares its options and help once, where it is built.
   const std::vector<cgahost::Command> commands = {cgahost::addRunCommand(app),
                                                   cgahost::addPictureCommand(app)};
-  const std::string usage = usageFor(commands, argc, argv);
   std::string description = app.get_description() + "\n";
   for (const cgahost::Command& command : commands) description += "  " + command.usage + "\n";
   app.description(description + "  cgahost --version");
 
-  if (argc > 1 && argv[1][0] != '-' && usage.find(" | ") != std::string::npos) {
+  // A bad command line gets the usage of the command it names, or all.
+  const cgahost::Command* named = commandNamed(commands, argc, argv);
+  const std::string usage = named != nullptr ? named->usage : allUsages(commands);
+  if (argc > 1 && argv[1][0] != '-' && named == nullptr) {
     return usageError("unknown command '" + std::string(argv[1]) + "'", usage);
   }
   try {
@@ -71,8 +79,7 @@ int main(int argc, char** argv) {
     std::cout << versionText() << '\n';
     return 0;
   } catch (const CLI::ParseError& error) {
-    const bool noCommand = app.get_subcommands().empty() && argc < 2;
-    return usageError(noCommand ? "no command given" : error.what(), usage);
+    return usageError(argc < 2 ? "no command given" : error.what(), usage);
   }
   for (const cgahost::Command& command : commands) {
     if (!command.app->parsed()) continue;

@@ -103,6 +103,69 @@ std::optional<ParsedScript> readScript(const std::string& path, Diagnostics& dia
   return script;
 }
 
+// Runs the loaded script with its recorders and writes the outputs.
+// `textStream` names where the runner's text goes, for a write error.
+int runLoaded(const RunOptions& o, const ParsedScript& script, host::Host& host, Runner& runner,
+              const std::string& textStream, Diagnostics& diagnostics,
+              const std::vector<OutputTarget>& targets, std::optional<StagedFolder>& pngEach) {
+  auto target = [&targets](const std::string& option) -> const OutputTarget* {
+    for (const OutputTarget& t : targets) {
+      if (t.option == option) return &t;
+    }
+    return nullptr;
+  };
+  const int scale = o.picture.scaleFactor();
+  const Intensity intensity = o.picture.intensity();
+  ScriptWarnings warnings(host, diagnostics);
+  if (!o.quiet) runner.watch(warnings);
+  ProgressObserver progress(diagnostics, script.statements.size());
+  runner.watch(progress);
+  std::optional<GifRecorder> gif;
+  if (!o.gif.empty()) {
+    gif.emplace(host, scale, intensity, static_cast<int>(parseWholeNumber(o.every).value_or(1)));
+    runner.watch(*gif);
+  }
+  std::optional<PngEachRecorder> pngEachRecorder;
+  if (pngEach) {
+    pngEach->open();
+    pngEachRecorder.emplace(host, *pngEach, scale, intensity);
+    runner.watch(*pngEachRecorder);
+  }
+
+  if (std::optional<ScriptError> error = runner.run(script.statements)) {
+    diagnostics.error(error->line, error->reason);
+    return kExitFailure;
+  }
+  diagnostics.clearProgress();
+  if (runner.outputError() != 0) {
+    diagnostics.error("cannot write " + textStream + ": " + std::strerror(runner.outputError()));
+    return kExitFailure;
+  }
+
+  OutputSet outputs;
+  if (const OutputTarget* pbm = target("--pbm")) {
+    if (!runner.lastBand()) {
+      diagnostics.error("--pbm: the script made no print band (GetPrintBand with rows)");
+      return kExitFailure;
+    }
+    outputs.add(*pbm, encodePbm(*runner.lastBand()));
+  }
+  const Frame frame = host.frame();
+  if (const OutputTarget* png = target("--png")) {
+    outputs.add(*png, encodePng(frame, scale, shownPalette(host, intensity)));
+  }
+  if (const OutputTarget* raw = target("--frame")) outputs.add(*raw, {frame.begin(), frame.end()});
+  if (const OutputTarget* animation = target("--gif")) outputs.add(*animation, gif->finish());
+  if (pngEach) outputs.addFolder(*pngEach);
+  try {
+    outputs.commit();
+  } catch (const OutputError& error) {
+    diagnostics.error(error.what());
+    return kExitFailure;
+  }
+  return 0;
+}
+
 int runScript(const RunOptions& o) {
   const std::vector<std::pair<std::string, const std::string*>> files = {
       {"--png", &o.picture.png}, {"--frame", &o.frame}, {"--pbm", &o.pbm}, {"--gif", &o.gif}};
@@ -125,13 +188,6 @@ int runScript(const RunOptions& o) {
     diagnostics.error(error.what());
     return kExitFailure;
   }
-  auto target = [&targets](const std::string& option) -> const OutputTarget* {
-    for (const OutputTarget& t : targets) {
-      if (t.option == option) return &t;
-    }
-    return nullptr;
-  };
-
   std::optional<ParsedScript> script = readScript(o.script, diagnostics);
   if (!script) return kExitFailure;
   warnAboutOptions(o, diagnostics);
@@ -165,58 +221,14 @@ int runScript(const RunOptions& o) {
     return kExitFailure;
   }
 
-  const int scale = o.picture.scaleFactor();
-  const Intensity intensity = o.picture.intensity();
-  ScriptWarnings warnings(host, diagnostics);
-  if (!o.quiet) runner.watch(warnings);
-  ProgressObserver progress(diagnostics, script->statements.size());
-  runner.watch(progress);
-  std::optional<GifRecorder> gif;
-  if (!o.gif.empty()) {
-    gif.emplace(host, scale, intensity, static_cast<int>(parseWholeNumber(o.every).value_or(1)));
-    runner.watch(*gif);
-  }
-  std::optional<PngEachRecorder> pngEachRecorder;
-  if (pngEach) {
-    pngEach->open();
-    pngEachRecorder.emplace(host, *pngEach, scale, intensity);
-    runner.watch(*pngEachRecorder);
-  }
-
-  if (std::optional<ScriptError> error = runner.run(script->statements)) {
-    diagnostics.error(error->line, error->reason);
-    return kExitFailure;
-  }
-  diagnostics.clearProgress();
-  if (runner.outputError() != 0) {
-    diagnostics.error(std::string(textToStandardError ? "cannot write standard error: "
-                                                      : "cannot write standard output: ") +
-                      std::strerror(runner.outputError()));
-    return kExitFailure;
-  }
-
-  OutputSet outputs;
-  if (const OutputTarget* pbm = target("--pbm")) {
-    if (!runner.lastBand()) {
-      diagnostics.error("--pbm: the script made no print band (GetPrintBand with rows)");
-      return kExitFailure;
-    }
-    outputs.add(*pbm, encodePbm(*runner.lastBand()));
-  }
-  const Frame frame = host.frame();
-  if (const OutputTarget* png = target("--png")) {
-    outputs.add(*png, encodePng(frame, scale, shownPalette(host, intensity)));
-  }
-  if (const OutputTarget* raw = target("--frame")) outputs.add(*raw, {frame.begin(), frame.end()});
-  if (const OutputTarget* animation = target("--gif")) outputs.add(*animation, gif->finish());
-  if (pngEach) outputs.addFolder(*pngEach);
   try {
-    outputs.commit();
-  } catch (const OutputError& error) {
+    return runLoaded(o, *script, host, runner,
+                     textToStandardError ? "standard error" : "standard output", diagnostics,
+                     targets, pngEach);
+  } catch (const std::exception& error) {  // a picture that cannot be encoded or staged
     diagnostics.error(error.what());
     return kExitFailure;
   }
-  return 0;
 }
 
 }  // namespace
