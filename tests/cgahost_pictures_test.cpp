@@ -258,5 +258,24 @@ TEST_F(CgahostPictures, PngEachWritesThePictureAfterEveryCall) {
   EXPECT_EQ(readText(dir_ / "there" / "mine.txt"), "kept");
 }
 
+// cgahost picture: a saved frame as the PNG that run --png writes.
+TEST_F(CgahostPictures, PictureOfASavedFrameIsTheRunsPng) {
+  const fs::path script =
+      write("s.cgs", "OpenDisplay 1\nSetClipWindow 0 0 319 199\nFillRect 5 5 50 9\n");
+  Result run = cgahost({"run", script.string(), "--frame", (dir_ / "f.bin").string(), "--png",
+                        (dir_ / "run.png").string(), "--scale", "3", "--colours", "dim"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Result picture = cgahost({"picture", (dir_ / "f.bin").string(), "--png",
+                            (dir_ / "picture.png").string(), "--scale", "3", "--colours", "dim"});
+  ASSERT_EQ(picture.exitCode, 0) << picture.err;
+  EXPECT_EQ(readBytes(dir_ / "picture.png"), readBytes(dir_ / "run.png"));
+
+  Result wrongSize = cgahost({"picture", script.string(), "--png", (dir_ / "x.png").string()});
+  EXPECT_EQ(wrongSize.exitCode, 1);
+  EXPECT_NE(wrongSize.err.find("holds 58 bytes, not the 16384 of a frame"), std::string::npos)
+      << wrongSize.err;
+  EXPECT_FALSE(fs::exists(dir_ / "x.png"));
+}
+
 }  // namespace
 }  // namespace cgatest
