@@ -1,9 +1,12 @@
 #include "cgahost/runner.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
+
+#include "frame/buffers.hpp"
 
 namespace cgahost {
 
@@ -17,7 +20,15 @@ void Runner::printNewConsoleOutput() {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     plain += text[i];
   }
-  out_ << plain << std::flush;
+  write(plain);
+}
+
+void Runner::write(const std::string& text) {
+  if (text.empty()) return;
+  if (beforeText_) beforeText_();
+  errno = 0;
+  out_ << text << std::flush;
+  if (!out_ && outputError_ == 0) outputError_ = errno != 0 ? errno : EIO;
 }
 
 std::optional<ScriptError> Runner::run(std::span<const Statement> statements) {
@@ -29,7 +40,7 @@ std::optional<ScriptError> Runner::run(std::span<const Statement> statements) {
 
 namespace {
 
-constexpr unsigned kSaveBufferBytes = 0x4000;
+constexpr unsigned kSaveBufferBytes = cga::kSaveBufferParagraphs * 16;
 
 }  // namespace
 
@@ -54,6 +65,7 @@ void Runner::takeBand(const Statement& statement, const host::Outcome& outcome) 
   if (at >> 16 == 0 || rowBytes <= 0 || rows < 1) return;
   PrintBand band{rows, rowBytes, {}};
   const sim::Memory& memory = host_.pc().memory();
+  std::string lines;
   for (int r = 0; r < rows; ++r) {
     std::string line = "band " + std::to_string(r) + " ";
     for (int i = 0; i < rowBytes; ++i) {
@@ -64,13 +76,14 @@ void Runner::takeBand(const Statement& statement, const host::Outcome& outcome) 
       std::snprintf(hex, sizeof hex, "%02X", byte);
       line += hex;
     }
-    out_ << line << '\n';
+    lines += line + '\n';
   }
-  out_ << std::flush;
+  write(lines);
   lastBand_ = std::move(band);
 }
 
 std::optional<ScriptError> Runner::runOne(const Statement& statement) {
+  for (CallObserver* observer : observers_) observer->beforeCall(statement);
   const size_t faultsBefore = host_.pc().guard().faults().size();
   const std::string& name = host::slots()[statement.slot].name;
   std::string resultLine;
@@ -90,8 +103,11 @@ std::optional<ScriptError> Runner::runOne(const Statement& statement) {
   if (std::optional<std::string> fault = describeFaults(host_, faultsBefore)) {
     return ScriptError{statement.line, *fault};
   }
-  if (!resultLine.empty()) out_ << resultLine << '\n' << std::flush;
+  if (!resultLine.empty()) write(resultLine + '\n');
   if (outcome && name == "GetPrintBand") takeBand(statement, *outcome);
+  for (CallObserver* observer : observers_) {
+    observer->afterCall(statement, outcome ? &*outcome : nullptr);
+  }
   return std::nullopt;
 }
 

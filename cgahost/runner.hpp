@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -26,9 +27,24 @@ struct PrintBand {
 // black.
 std::vector<uint8_t> encodePbm(const PrintBand& band);
 
+// Told about each call as the runner makes it: warnings, recorders of
+// the drawing, progress.
+class CallObserver {
+ public:
+  virtual ~CallObserver() = default;
+  virtual void beforeCall(const Statement& statement) { (void)statement; }
+  // After a call that ran cleanly; `outcome` is null for a raw call.
+  virtual void afterCall(const Statement& statement, const host::Outcome* outcome) = 0;
+};
+
 class Runner {
  public:
   Runner(host::Host& host, std::ostream& out) : host_(host), out_(out) {}
+
+  void watch(CallObserver& observer) { observers_.push_back(&observer); }
+  // Called before each piece of text goes to the output stream (so that a
+  // progress line on the same terminal can make room).
+  void beforeText(std::function<void()> hook) { beforeText_ = std::move(hook); }
 
   // Prints what the driver wrote to the console since the last time, with
   // DOS line ends (CR LF) turned into plain ones.
@@ -38,6 +54,10 @@ class Runner {
   // write-guard fault or a host error and returns that as the error of the
   // statement's line.
   std::optional<ScriptError> run(std::span<const Statement> statements);
+
+  // The errno of the first write to the output stream that failed; 0 when
+  // none did.
+  int outputError() const { return outputError_; }
 
   // The band of the last GetPrintBand call by name; nullopt when there was
   // none or it left no rows (no SaveBuffer, or a row count below 1).
@@ -49,9 +69,14 @@ class Runner {
   // "band ROW HEX" a row.
   void takeBand(const Statement& statement, const host::Outcome& outcome);
 
+  void write(const std::string& text);
+
   host::Host& host_;
   std::ostream& out_;
+  std::vector<CallObserver*> observers_;
+  std::function<void()> beforeText_;
   size_t consolePrinted_ = 0;
+  int outputError_ = 0;
   std::optional<PrintBand> lastBand_;
 };
 

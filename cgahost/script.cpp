@@ -1,6 +1,7 @@
 #include "cgahost/script.hpp"
 
 #include <cctype>
+#include <cstdio>
 
 #include "host/host.hpp"
 #include "host/slots.hpp"
@@ -328,8 +329,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   fail("unknown operation '" + name + "'");
 }
 
+const std::string kLastSlot = std::to_string(host::kSlotCount - 1);
+
 Statement rawCall(const std::vector<Token>& tokens, int line) {
-  if (tokens.size() < 2) fail("Call takes a slot number (0 to 51) and then that slot's words");
+  if (tokens.size() < 2) {
+    fail("Call takes a slot number (0 to " + kLastSlot + ") and then that slot's words");
+  }
   const Token& slotToken = tokens[1];
   int32_t slot = -1;
   if (slotToken.kind == TokenKind::Word) {
@@ -340,7 +345,7 @@ Statement rawCall(const std::vector<Token>& tokens, int line) {
     }
   }
   if (slot < 0 || slot >= host::kSlotCount) {
-    fail("Call: the slot must be a number from 0 to 51, got " + describe(slotToken));
+    fail("Call: the slot must be a number from 0 to " + kLastSlot + ", got " + describe(slotToken));
   }
   const host::SlotInfo& info = host::slots()[slot];
   std::string what = "Call " + std::to_string(slot);
@@ -383,23 +388,44 @@ Statement parseLine(const std::vector<Token>& tokens, int line) {
   return namedCall(tokens, line);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+std::string printable(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += c;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
 
 ParsedScript parseScript(std::string_view text) {
   ParsedScript script;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {
-    size_t end = text.find('\n', start);
+    // A line ends at LF, CR LF or a lone CR.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     ++lineNumber;
-    start = end + 1;
+    start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
     try {
       std::vector<Token> tokens = tokenize(line);
       if (!tokens.empty()) script.statements.push_back(parseLine(tokens, lineNumber));
     } catch (const LineError& error) {
-      script.errors.push_back({lineNumber, error.reason});
+      // The reason quotes the script's own bytes; keep control bytes and
+      // bytes above 7Eh off the terminal.
+      script.errors.push_back({lineNumber, printable(error.reason)});
     }
   }
   return script;

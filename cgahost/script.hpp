@@ -40,8 +40,13 @@ struct ParsedScript {
   bool ok() const { return errors.empty(); }
 };
 
-// Parses a whole script. Every bad line gives one error; the statements
-// are only meant to be run when there are none.
+// Parses a whole script. A UTF-8 byte-order mark at the start is skipped;
+// lines end at LF, CR LF or CR. Every bad line gives one error; the
+// statements are only meant to be run when there are none.
 ParsedScript parseScript(std::string_view text);
+
+// The text with every byte outside printable ASCII (20h to 7Eh) written as
+// \xNN, for messages that quote a script.
+std::string printable(std::string_view text);
 
 }  // namespace cgahost

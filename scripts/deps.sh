@@ -3,6 +3,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev libbenchmark-dev libpng-dev
+          libcli11-dev libgif-dev
           libunicorn-dev dosbox clang libclang-rt-14-dev)
 
 missing=()

@@ -11,8 +11,19 @@ constexpr uint8_t kBlankAttribute = 0x07;
 constexpr uint8_t kLastMode = 7;
 constexpr uint8_t kPageCount = 8;
 
+constexpr uint8_t kColourSelectAtModeSet = 0x30;  // palette 1, intensified, background 0
+constexpr uint8_t kColourSelectMode6 = 0x3F;      // white on black, as mode 6 has it
+constexpr uint8_t kBackgroundServiceBits = 0x1F;  // service 0Bh with BH = 0 sets bits 0-4
+
 bool isCgaGraphicsMode(uint8_t mode) {
   return mode >= 4 && mode <= 6;
+}
+
+// What setting the mode writes to the colour-select register; mode 7
+// leaves it as it was.
+uint8_t colourSelectAfter(uint8_t mode, uint8_t before) {
+  if (mode == 6) return kColourSelectMode6;
+  return mode == 7 ? before : kColourSelectAtModeSet;
 }
 
 void fillBlankCells(Memory& memory, uint32_t address, size_t bytes) {
@@ -39,8 +50,7 @@ void Bios::setMode(uint8_t mode) {
   mode_ = mode;
   page_ = 0;
   cursors_.fill(CursorPosition{});
-  palette_ = 0;
-  background_ = 0;
+  colourSelect_ = colourSelectAfter(mode, colourSelect_);
 }
 
 void Bios::selectPage(uint8_t page) {
@@ -49,12 +59,15 @@ void Bios::selectPage(uint8_t page) {
   }
 }
 
-// BH = 0 sets the background (border) colour, BH = 1 the colour set.
+// BH = 0 sets the background (border) colour, BH = 1 the colour set;
+// each changes only its own bits of the register.
 void Bios::setPalette(uint8_t id, uint8_t value) {
   if (id == 0) {
-    background_ = value;
+    colourSelect_ = static_cast<uint8_t>((colourSelect_ & ~kBackgroundServiceBits) |
+                                         (value & kBackgroundServiceBits));
   } else if (id == 1) {
-    palette_ = value;
+    colourSelect_ = static_cast<uint8_t>((colourSelect_ & ~kPaletteOneBit) |
+                                         ((value & 1) != 0 ? kPaletteOneBit : 0));
   }
 }
 
@@ -74,8 +87,7 @@ void Bios::setState(uint8_t mode, uint8_t page, CursorPosition cursor) {
   page_ = page & 7;
   cursors_.fill(CursorPosition{});
   cursors_[page_] = cursor;
-  palette_ = 0;
-  background_ = 0;
+  colourSelect_ = colourSelectAfter(mode, kColourSelectAtModeSet);
 }
 
 }  // namespace sim

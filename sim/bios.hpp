@@ -23,30 +23,43 @@ class Bios {
 
   // Service 00h. Mode 4, 5 and 6 clear the 16 KB at B800h to 0; the text
   // modes 0 to 3 fill it with blank cells (0x20 on attribute 0x07); mode 7
-  // fills 4,000 bytes at B000h the same way. Page 0 becomes active, every
-  // cursor goes to row 0, column 0, the palette returns to 0 with background 0.
+  // fills 4,000 bytes at B000h the same way. Page 0 becomes active and every
+  // cursor goes to row 0, column 0. Modes 0 to 5 write 30h to the colour-select
+  // register (palette 1, intensified, background 0) and mode 6 writes 3Fh, as
+  // the PC BIOS does; mode 7 belongs to the monochrome adapter and leaves it.
   void setMode(uint8_t mode);
-  void selectPage(uint8_t page);                              // service 05h, pages 0-7
-  void setPalette(uint8_t id, uint8_t value);                 // service 0Bh: BH, BL
+  void selectPage(uint8_t page);  // service 05h, pages 0-7
+  // Service 0Bh: BH = 1 selects the colour set (bit 5 of the register from
+  // bit 0 of BL); BH = 0 sets the background colour and the intensity
+  // (bits 0-4 from BL).
+  void setPalette(uint8_t id, uint8_t value);
   void setCursor(uint8_t page, uint8_t row, uint8_t column);  // service 02h
 
   uint8_t mode() const { return mode_; }
   uint8_t columns() const;  // 40 or 80, as service 0Fh reports in AH
   uint8_t page() const { return page_; }
-  uint8_t palette() const { return palette_; }
-  uint8_t background() const { return background_; }
+  // The CGA colour-select register (port 3D9h) as the BIOS last wrote it
+  // (its copy at 0040:0066): bits 0-3 the background colour, bit 4 the
+  // intensified colour set, bit 5 palette 1 instead of palette 0.
+  uint8_t colourSelect() const { return colourSelect_; }
+  uint8_t palette() const { return (colourSelect_ & kPaletteOneBit) != 0 ? 1 : 0; }
+  uint8_t background() const { return colourSelect_ & kBackgroundColourBits; }
   CursorPosition cursor(uint8_t page) const { return cursors_[page & 7]; }
 
   // Sets the state a machine is found in without touching memory (the
-  // power-on text mode with its screen already drawn).
+  // power-on text mode with its screen already drawn); the colour-select
+  // register holds what setting that mode writes.
   void setState(uint8_t mode, uint8_t page, CursorPosition cursor);
+
+  static constexpr uint8_t kBackgroundColourBits = 0x0F;
+  static constexpr uint8_t kIntenseBit = 0x10;
+  static constexpr uint8_t kPaletteOneBit = 0x20;
 
  private:
   Memory& memory_;
   uint8_t mode_ = 3;
   uint8_t page_ = 0;
-  uint8_t palette_ = 0;
-  uint8_t background_ = 0;
+  uint8_t colourSelect_ = 0x30;
   std::array<CursorPosition, 8> cursors_{};
 };
 

@@ -158,28 +158,6 @@ TEST_F(Bitmaps, XorTwiceRestoresTheScreen) {
   EXPECT_EQ(F(), before);
 }
 
-// Where source pixel (x, y) of a w x h source goes for codes 0 to 7.
-Pixel Turned(int code, int x, int y, int w, int h) {
-  switch (code) {
-    case 1:
-      return {y, w - 1 - x};
-    case 2:
-      return {w - 1 - x, h - 1 - y};
-    case 3:
-      return {h - 1 - y, x};
-    case 4:
-      return {w - 1 - x, y};
-    case 5:
-      return {y, x};
-    case 6:
-      return {x, h - 1 - y};
-    case 7:
-      return {h - 1 - y, w - 1 - x};
-    default:
-      return {x, y};
-  }
-}
-
 // An irregular source w pixels wide, with the padding bits clear.
 std::vector<uint8_t> Source(int w, int h) {
   const int rowBytes = (w - 1) / 8 + 1;

@@ -1,158 +1,86 @@
 // cgahost as a user runs it: scripts in a scratch folder, the built binary,
 // and what it leaves on standard output, standard error and disk.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cgahost/png_writer.hpp"
+#include "tests/cgahost_support.hpp"
 
+namespace cgatest {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Result {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<uint8_t> readBytes(const fs::path& path) {
-  std::string text = readText(path);
-  return {text.begin(), text.end()};
-}
-
-std::string shellQuoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// Palette 0 as RGB: black, green, red, brown.
-constexpr std::array<std::array<uint8_t, 3>, 4> kPalette0 = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0xAA, 0x00},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x55, 0x00},
-}};
-
-// The documented frame layout, written out again here on purpose.
-int colourInFrame(const std::vector<uint8_t>& frame, int x, int y) {
-  size_t offset = (y % 2 ? 0x2000 : 0) + 80 * (y / 2) + x / 4;
-  return (frame[offset] >> (6 - 2 * (x % 4))) & 3;
-}
-
-struct Picture {
-  unsigned width = 0;
-  unsigned height = 0;
-  std::vector<uint8_t> rgb;
-  std::array<uint8_t, 3> at(unsigned x, unsigned y) const {
-    size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
-
-Picture decodePng(const std::vector<uint8_t>& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    ADD_FAILURE() << "not a PNG: " << image.message;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  picture.width = image.width;
-  picture.height = image.height;
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "cannot decode the PNG: " << image.message;
-  }
-  return picture;
-}
-
-// Every pixel of the picture is the palette colour of its frame pixel.
-void expectPictureShowsFrame(const Picture& picture, const std::vector<uint8_t>& frame,
-                             unsigned scale) {
-  ASSERT_EQ(picture.width, 320 * scale);
-  ASSERT_EQ(picture.height, 200 * scale);
-  ASSERT_EQ(frame.size(), 0x4000u);
-  int wrong = 0;
-  for (unsigned y = 0; y < picture.height; ++y) {
-    for (unsigned x = 0; x < picture.width; ++x) {
-      if (picture.at(x, y) != kPalette0[colourInFrame(frame, x / scale, y / scale)]) ++wrong;
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "pixels that differ from the frame";
-}
-
-class CgahostCli : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "cgahost-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return dir_ / name;
-  }
-
-  Result cgahost(const std::vector<std::string>& args) {
-    std::string command = shellQuoted(CGAHOST_PATH);
-    for (const std::string& arg : args) command += " " + shellQuoted(arg);
-    fs::path out = dir_ / ".stdout";
-    fs::path err = dir_ / ".stderr";
-    command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string()) + " </dev/null";
-    int status = std::system(command.c_str());
-    Result result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readText(out);
-    result.err = readText(err);
-    fs::remove(out);
-    fs::remove(err);
-    return result;
-  }
-
-  // The names in the scratch folder, to see that nothing was left behind.
-  std::vector<std::string> files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
-};
 
 TEST_F(CgahostCli, HelpDocumentsTheCommandTheOptionsAndTheLanguage) {
   Result help = cgahost({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* text :
-       {"cgahost run SCRIPT", "--png FILE", "--scale N", "--frame FILE", "--magic WORD",
-        "--free-kb N", "README.md", "Call", "x\"", "[", "28 DrawLine", "51 GetPrintBand"}) {
+  for (const char* text : {"cgahost run SCRIPT",
+                           "--png FILE",
+                           "--scale N",
+                           "--frame FILE",
+                           "--magic WORD",
+                           "--free-kb N",
+                           "--gif FILE",
+                           "--every N",
+                           "--png-each DIR",
+                           "--colours SET",
+                           "--quiet",
+                           "cgahost picture FRAME",
+                           "--version",
+                           "README.md",
+                           "Call",
+                           "x\"",
+                           "[",
+                           "28 DrawLine",
+                           "51 GetPrintBand",
+                           "SetClipWindow 0 0 319 199"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << "help lacks " << text;
   }
   EXPECT_EQ(cgahost({"-h"}).out, help.out);
+}
+
+// A script saved by an editor that writes a byte-order mark, or old Mac
+// line ends, runs as written.
+TEST_F(CgahostCli, ByteOrderMarkAndEveryLineEndRun) {
+  const fs::path plain = write("plain.cgs", "OpenDisplay 1\nSetColour 4\nGetColour\n");
+  const fs::path marked =
+      write("marked.cgs", "\xEF\xBB\xBFOpenDisplay 1\rSetColour 4\r\nGetColour\r");
+  Result expected = cgahost({"run", plain.string(), "--frame", (dir_ / "a.bin").string()});
+  Result run = cgahost({"run", marked.string(), "--frame", (dir_ / "b.bin").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, expected.out);
+  EXPECT_NE(run.out.find("GetColour AL=4"), std::string::npos) << run.out;
+}
+
+TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
+  Result version = cgahost({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(version.out.starts_with("cgahost 1.")) << version.out;
+  EXPECT_NE(version.out.find("\ndriver: CGA 320x200 4-colour display driver 1.0\n"),
+            std::string::npos)
+      << version.out;
+}
+
+// The colour codes and the write modes, where users look for them.
+TEST_F(CgahostCli, HelpExplainsTheColourCodesAndTheWriteModes) {
+  const std::string help = cgahost({"--help"}).out;
+  for (const char* text : {"host colour   0       1-3, 9-11     4, 5, 12, 13   6-8, 14, 15",
+                           "pixel value   0       1             2              3",
+                           "shown as      black   light green   light red      yellow",
+                           "--colours dim black   green         red            brown",
+                           "SetPaintMode", "SetXorMode", "SetHighlightMode"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << "help lacks " << text;
+  }
+  const std::string runHelp = cgahost({"run", "--help"}).out;
+  const std::string reference = help.substr(help.find("Standard output gets"));
+  EXPECT_TRUE(runHelp.ends_with(reference)) << "run --help ends with the same reference";
 }
 
 TEST_F(CgahostCli, GoodScriptPrintsResultsAndWritesThePngAndTheFrame) {
@@ -218,6 +146,31 @@ TEST_F(CgahostCli, BadScriptIsReportedByLineAndNothingRunsOrIsWritten) {
                          script.string() +
                          ":4: SetColour colour: expected a number, got a string literal\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"bad.cgs"}));
+
+  // The script's own bytes are shown escaped: an ESC would reach the
+  // terminal.
+  fs::path hostile = write("hostile.cgs",
+                           "\x1b"
+                           "c\x9b"
+                           "2J 1\nSetColour \"\x07\"\n");
+  Result escaped = cgahost({"run", hostile.string()});
+  EXPECT_EQ(escaped.exitCode, 1);
+  EXPECT_EQ(escaped.err, hostile.string() + ":1: unknown operation '\\x1Bc\\x9B2J'\n" +
+                             hostile.string() +
+                             ":2: SetColour colour: expected a number, got a string literal\n");
+
+  // After 20 bad lines the list stops, with a count of them all.
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "Drawline 1 2 3 4\n";
+  fs::path manyBad = write("many.cgs", many);
+  Result capped = cgahost({"run", manyBad.string()});
+  EXPECT_EQ(capped.exitCode, 1);
+  EXPECT_EQ(std::count(capped.err.begin(), capped.err.end(), '\n'), 21) << capped.err;
+  EXPECT_NE(capped.err.find(manyBad.string() + ":20: unknown operation 'Drawline'"),
+            std::string::npos);
+  EXPECT_EQ(capped.err.find(manyBad.string() + ":21:"), std::string::npos);
+  EXPECT_TRUE(capped.err.ends_with(manyBad.string() + ": 25 bad lines; the first 20 are shown\n"))
+      << capped.err;
 
   Result missing = cgahost({"run", (dir_ / "missing.cgs").string()});
   EXPECT_NE(missing.exitCode, 0);
@@ -289,14 +242,21 @@ TEST_F(CgahostCli, BadCommandLinesExitTwoWithAHint) {
       {"run", script, "--scale", "2x"},
       {"run", script, "--magic", "0x10000"},
       {"run", script, "--free-kb", "lots"},
+      {"run", script, "--png", ""},
+      {"run", script, "--colours", "red"},
+      {"run", script, "--every", "0"},
+      {"picture", script},
+      {"--bogus"},
   };
   for (const std::vector<std::string>& args : commandLines) {
     Result run = cgahost(args);
     std::string shown = args.empty() ? "(none)" : args.back();
     EXPECT_EQ(run.exitCode, 2) << shown;
+    // The reason, then a one-line usage.
     EXPECT_TRUE(run.err.starts_with("cgahost: ")) << shown << ": " << run.err;
+    EXPECT_NE(run.err.find("\nusage: cgahost "), std::string::npos) << shown << ": " << run.err;
     EXPECT_NE(run.err.find("--help"), std::string::npos) << shown << ": " << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << shown << ": " << run.err;
     EXPECT_EQ(run.out, "") << shown;
   }
 }
@@ -378,3 +338,4 @@ TEST_F(CgahostCli, PbmWithoutAPrintBandFailsAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace cgatest

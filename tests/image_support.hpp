@@ -9,6 +9,28 @@
 
 namespace cgatest {
 
+// Where source pixel (x, y) of a w x h source goes for codes 0 to 7.
+inline Pixel Turned(int code, int x, int y, int w, int h) {
+  switch (code) {
+    case 1:
+      return {y, w - 1 - x};
+    case 2:
+      return {w - 1 - x, h - 1 - y};
+    case 3:
+      return {h - 1 - y, x};
+    case 4:
+      return {w - 1 - x, y};
+    case 5:
+      return {y, x};
+    case 6:
+      return {x, h - 1 - y};
+    case 7:
+      return {h - 1 - y, w - 1 - x};
+    default:
+      return {x, y};
+  }
+}
+
 class ImageTest : public DrawingTest {
  protected:
   // DrawBitmapRel with the image bytes as the host's record.

@@ -241,4 +241,57 @@ TEST(ScriptParser, EveryOperationIsKnownByItsName) {
   }
 }
 
+// A byte-order mark is not part of the first line; LF, CR LF and a lone CR
+// all end lines, so every form gives the same statements and line numbers.
+TEST(ScriptParser, ByteOrderMarkIsSkippedAndEveryLineEndIsRead) {
+  const std::vector<std::string> forms = {
+      "SetPaintMode\n\nMoveTo 1 2\nDrawLine 0 0 3 3\n",
+      "\xEF\xBB\xBFSetPaintMode\n\nMoveTo 1 2\nDrawLine 0 0 3 3\n",
+      "SetPaintMode\r\n\r\nMoveTo 1 2\r\nDrawLine 0 0 3 3\r\n",
+      "SetPaintMode\r\rMoveTo 1 2\rDrawLine 0 0 3 3\r",
+      "\xEF\xBB\xBFSetPaintMode\r\rMoveTo 1 2\r\nDrawLine 0 0 3 3",
+  };
+  const cgahost::ParsedScript expected = parseScript(forms[0]);
+  ASSERT_TRUE(expected.ok());
+  ASSERT_EQ(expected.statements.size(), 3u);
+  EXPECT_EQ(expected.statements[2].line, 4);
+  for (const std::string& form : forms) {
+    const cgahost::ParsedScript parsed = parseScript(form);
+    EXPECT_TRUE(parsed.ok()) << cgahost::printable(form) << ": "
+                             << (parsed.ok() ? "" : parsed.errors.front().reason);
+    EXPECT_EQ(parsed.statements, expected.statements) << cgahost::printable(form);
+  }
+  // A mark anywhere else is a byte like any other.
+  const cgahost::ParsedScript late = parseScript("SetPaintMode\n\xEF\xBB\xBFSetPaintMode\n");
+  ASSERT_EQ(late.errors.size(), 1u);
+  EXPECT_EQ(late.errors[0], (ScriptError{2, "unknown operation '\\xEF\\xBB\\xBFSetPaintMode'"}));
+}
+
+// Messages quote the script, but never its control bytes or bytes above
+// 7Eh: a terminal would act on an ESC sequence.
+TEST(ScriptParser, MessagesShowRawBytesEscaped) {
+  const struct {
+    std::string script;
+    std::string reason;
+  } cases[] = {
+      {"\x1b"
+       "cDrawLine 1 2 3 4",
+       "unknown operation '\\x1B"
+       "cDrawLine'"},
+      {std::string("Set\0Colour 1", 12), "unknown operation 'Set\\x00Colour'"},
+      {"MoveTo 1\x9b 2", "MoveTo x: '1\\x9B' is not a number (decimal or 0x hex)"},
+      {"DrawTextAt \"a\\\x07\" 1 2", "unknown escape '\\\\x07' in a string literal"},
+      {"DrawBitmapRel x\"0\xff\" 1 1 0 0 0 0 0", "'0\\xFF' in a bytes literal is not hex"},
+      {"Call \xc3\xa9", "Call: the slot must be a number from 0 to 51, got '\\xC3\\xA9'"},
+  };
+  for (const auto& c : cases) {
+    const cgahost::ParsedScript parsed = parseScript(c.script);
+    ASSERT_EQ(parsed.errors.size(), 1u) << cgahost::printable(c.script);
+    EXPECT_EQ(parsed.errors[0].reason, c.reason) << cgahost::printable(c.script);
+    for (char byte : parsed.errors[0].reason) {
+      EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << cgahost::printable(c.script);
+    }
+  }
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(SimBios, ModesOutsideTheAdapterAreIgnored) {
   EXPECT_EQ(mismatches(kCgaMemory, kCgaMemorySize, kDirt, kDirt), 0u);
 }
 
-TEST_F(SimBios, EveryModeSetResetsPageCursorsAndPalette) {
+TEST_F(SimBios, EveryModeSetResetsPageCursorsAndColourSelect) {
   bios.selectPage(3);
   bios.setCursor(0, 1, 2);
   bios.setCursor(3, 10, 20);
@@ -88,8 +88,49 @@ TEST_F(SimBios, EveryModeSetResetsPageCursorsAndPalette) {
   for (uint8_t page = 0; page < 8; ++page) {
     EXPECT_EQ(bios.cursor(page), CursorPosition{}) << "page " << int{page};
   }
-  EXPECT_EQ(bios.palette(), 0);
+  EXPECT_EQ(bios.colourSelect(), 0x30);
+  EXPECT_EQ(bios.palette(), 1);
   EXPECT_EQ(bios.background(), 0);
+}
+
+// The register 3D9h that the PC BIOS writes at every mode set: palette 1,
+// intensified, black background; mode 6 white on black; the monochrome mode
+// leaves the colour adapter's register alone.
+TEST_F(SimBios, ModeSetWritesTheColourSelectRegisterAsThePcBiosDoes) {
+  const struct {
+    uint8_t mode;
+    uint8_t colourSelect;
+  } cases[] = {{0, 0x30}, {1, 0x30}, {2, 0x30}, {3, 0x30},   {4, 0x30},
+               {5, 0x30}, {6, 0x3F}, {7, 0x07}, {0x13, 0x07}};
+  for (const auto& c : cases) {
+    bios.setMode(3);
+    bios.setPalette(0, 0x07);  // clears bit 4 and sets background 7
+    bios.setPalette(1, 0);
+    ASSERT_EQ(bios.colourSelect(), 0x07);
+    bios.setMode(c.mode);
+    EXPECT_EQ(bios.colourSelect(), c.colourSelect) << "mode " << int{c.mode};
+  }
+  bios.setState(3, 0, CursorPosition{});
+  EXPECT_EQ(bios.colourSelect(), 0x30) << "the power-on text mode";
+}
+
+// Each form of service 0Bh changes its own bits: the colour set bit 5 alone,
+// the background bits 0-4 (colour and intensity).
+TEST_F(SimBios, PaletteServiceChangesOnlyItsOwnBitsOfTheRegister) {
+  const struct {
+    uint8_t id;
+    uint8_t value;
+    uint8_t after;  // from 30h
+  } cases[] = {
+      {1, 0, 0x10},    {1, 1, 0x30},    {1, 0xFE, 0x10}, {1, 0xFF, 0x30}, {0, 0x04, 0x24},
+      {0, 0x14, 0x34}, {0, 0xFF, 0x3F}, {0, 0x00, 0x20}, {2, 0x00, 0x30}, {0xFF, 0x00, 0x30},
+  };
+  for (const auto& c : cases) {
+    bios.setMode(4);
+    bios.setPalette(c.id, c.value);
+    EXPECT_EQ(bios.colourSelect(), c.after)
+        << "BH " << int{c.id} << " BL " << int{c.value} << " from 30h";
+  }
 }
 
 TEST_F(SimBios, ColumnsFollowTheMode) {
@@ -101,11 +142,13 @@ TEST_F(SimBios, ColumnsFollowTheMode) {
 }
 
 TEST_F(SimBios, PaletteServiceHasABackgroundAndAColourSetForm) {
-  bios.setPalette(1, 1);
-  EXPECT_EQ(bios.palette(), 1);
+  bios.setPalette(1, 0);
+  EXPECT_EQ(bios.palette(), 0);
   EXPECT_EQ(bios.background(), 0);
   bios.setPalette(0, 4);
   EXPECT_EQ(bios.background(), 4);
+  EXPECT_EQ(bios.palette(), 0);
+  bios.setPalette(1, 1);
   EXPECT_EQ(bios.palette(), 1);
   bios.setPalette(2, 7);  // no such form
   EXPECT_EQ(bios.palette(), 1);

@@ -10,6 +10,9 @@
 //      then plays the calls through the dispatch table (Run);
 //   4. writes the 16 KB of video memory to FRAME.BIN and each call's slot,
 //      AX and DX to RESULTS.TXT.
+// With a file KEYWAIT.FLG beside it (scripts/dosbox.sh at a display), it
+// waits for a key before each CloseDisplay and before it ends, so that the
+// drawing stays on the screen until the user has seen it.
 // Everything it reports goes to RESULTS.TXT as well, so a run under an
 // emulator can be checked from the files it leaves.
 #include <cstdint>
@@ -164,8 +167,20 @@ uint16_t LoadDriver() {
   return segment;
 }
 
+bool FileExists(const char* name) {
+  const Reply file = OpenFile(name);
+  if (file.ok) CloseFile(file.ax);
+  return file.ok;
+}
+
+void WaitForKey() {
+  Dos(0x0800, 0, 0, 0);  // read a key without echo
+}
+
 int Run() {
   if (!Resize(DataSegment(), kOwnParagraphs).ok) return Fail("cannot shrink the program's block");
+  const bool waitForKey = FileExists("KEYWAIT.FLG");
+  bool waited = false;
   const int32_t callBytes = ReadWhole("CALLS.BIN", g_calls, sizeof g_calls);
   if (callBytes < 8) return Fail("cannot read CALLS.BIN");
   for (int i = 0; i < 4; ++i) {
@@ -215,6 +230,8 @@ int Run() {
     // Slot n: a far call to table segment : word n of the table, with the
     // slot's words pushed in declaration order ("The dispatch table").
     const uint16_t entry = FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * slot));
+    waited = waitForKey && slot == CGA_SLOT_CloseDisplay;
+    if (waited) WaitForKey();
     const uint32_t result = FarCall(tableSegment, entry, words, count);
     AppendHex(slot);
     AppendHex(static_cast<uint16_t>(result));
@@ -225,6 +242,7 @@ int Run() {
   if (!WriteFrame()) return Fail("cannot write FRAME.BIN");
   Append("done\r\n", true);
   if (!WriteWhole("RESULTS.TXT", g_results, g_resultsLength)) return 1;
+  if (waitForKey && !waited) WaitForKey();
   return 0;
 }
 

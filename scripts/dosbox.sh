@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Plays a cgahost script on the driver file cgadrv.exe in DOSBox: the DOS
+# test host loads the driver as a host program does and makes the script's
+# calls. At a display ($DISPLAY or $WAYLAND_DISPLAY set) the drawing shows in
+# a DOSBox window until a key is pressed there; elsewhere, or with
+# --headless, DOSBox runs without a window. --png writes the frame that
+# DOSBox's video memory held at the end, in the colours the adapter shows;
+# --frame writes its 16,384 bytes as they are.
+#
+# Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]
+# Builds what it needs in build/release; CGA_BUILD=DIR takes a built tree
+# (such as build/check) instead.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]" >&2
+  exit 2
+}
+script="" png="" scale=1 frame="" headless=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --png) [ $# -ge 2 ] || usage; png=$2; shift 2 ;;
+    --png=*) png=${1#--png=}; shift ;;
+    --scale) [ $# -ge 2 ] || usage; scale=$2; shift 2 ;;
+    --scale=*) scale=${1#--scale=}; shift ;;
+    --frame) [ $# -ge 2 ] || usage; frame=$2; shift 2 ;;
+    --frame=*) frame=${1#--frame=}; shift ;;
+    --headless) headless=1; shift ;;
+    -h|--help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -*) echo "dosbox.sh: unknown option '$1'" >&2; usage ;;
+    *) [ -z "$script" ] || usage; script=$1; shift ;;
+  esac
+done
+[ -n "$script" ] || usage
+[ -f "$script" ] && [ -r "$script" ] || { echo "dosbox.sh: cannot read the script $script" >&2; exit 1; }
+
+build=${CGA_BUILD:-}
+if [ -z "$build" ]; then
+  "$root/scripts/deps.sh"
+  (cd "$root" && cmake --preset release >/dev/null &&
+     cmake --build --preset release -j "$(nproc)" --target cgahost calllist doshost cgadrv_image \
+       >/dev/null)
+  build=$root/build/release
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/cgadrv.exe" "$work/CGADRV.EXE"
+cp "$build/doshost/DOSHOST.COM" "$work/DOSHOST.COM"
+"$build/tools/calllist" "$script" "$work/CALLS.BIN"
+
+cat > "$work/dosbox.conf" <<'CONF'
+[sdl]
+output=surface
+[render]
+scaler=normal2x
+[dosbox]
+machine=cga
+memsize=4
+[cpu]
+core=normal
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+CONF
+
+run=(dosbox -conf "$work/dosbox.conf" -c "mount c $work" -c "c:" -c "DOSHOST" -c "exit")
+if [ -z "$headless" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  # The DOS test host waits for a key before the display closes.
+  touch "$work/KEYWAIT.FLG"
+  echo "dosbox.sh: press a key in the DOSBox window to close it"
+  HOME="$work" SDL_AUDIODRIVER=dummy "${run[@]}" > "$work/dosbox.log" 2>&1 || true
+else
+  # DOSBox exits 0 whatever happens and never exits if the program hangs:
+  # bound it and judge by the files the DOS program writes.
+  HOME="$work" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "${run[@]}" \
+    > "$work/dosbox.log" 2>&1 || true
+fi
+
+if ! grep -q '^done' "$work/RESULTS.TXT" 2>/dev/null; then
+  echo "dosbox.sh: the DOS test host did not finish:" >&2
+  cat "$work/RESULTS.TXT" 2>/dev/null >&2 || echo "(no RESULTS.TXT)" >&2
+  tail -20 "$work/dosbox.log" >&2
+  exit 1
+fi
+calls=$(($(wc -l < "$work/RESULTS.TXT") - 2))
+written=""
+if [ -n "$png" ]; then
+  "$build/cgahost/cgahost" picture "$work/FRAME.BIN" --png "$png" --scale "$scale"
+  written+=" $png"
+fi
+if [ -n "$frame" ]; then
+  cp "$work/FRAME.BIN" "$frame"
+  written+=" $frame"
+fi
+echo "dosbox.sh: $calls calls of $(basename "$script") in DOSBox${written:+; wrote$written}"
+
