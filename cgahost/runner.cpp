@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/buffers.hpp"
+#include "frame/device_info.hpp"
 
 namespace cgahost {
 
@@ -38,12 +38,6 @@ std::optional<ScriptError> Runner::run(std::span<const Statement> statements) {
   return std::nullopt;
 }
 
-namespace {
-
-constexpr unsigned kSaveBufferBytes = cga::kSaveBufferParagraphs * 16;
-
-}  // namespace
-
 std::vector<uint8_t> encodePbm(const PrintBand& band) {
   const std::string header =
       "P4\n" + std::to_string(band.rowBytes * 8) + " " + std::to_string(band.rows) + "\n";
@@ -59,8 +53,8 @@ void Runner::takeBand(const Statement& statement, const host::Outcome& outcome) 
   // The driver takes the row count as a signed word and converts at most
   // what SaveBuffer holds.
   int rows = static_cast<int16_t>(statement.inputs[1].number);
-  if (rowBytes > 0 && rows > static_cast<int>(kSaveBufferBytes) / rowBytes) {
-    rows = static_cast<int>(kSaveBufferBytes) / rowBytes;
+  if (rowBytes > 0 && rows > static_cast<int>(cga::kSaveBufferBytes) / rowBytes) {
+    rows = static_cast<int>(cga::kSaveBufferBytes) / rowBytes;
   }
   if (at >> 16 == 0 || rowBytes <= 0 || rows < 1) return;
   PrintBand band{rows, rowBytes, {}};
