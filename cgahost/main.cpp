@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cgahost/command_line.hpp"
+#include "cgahost/help_command.hpp"
 #include "cgahost/help_text.hpp"
 #include "cgahost/picture_command.hpp"
 #include "cgahost/run_command.hpp"
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
   app.get_formatter()->column_width(22);
   app.footer(cgahost::scriptReference());
   // Each subcommand declares its options and help once, where it is built.
-  const std::vector<cgahost::Command> commands = {cgahost::addRunCommand(app),
-                                                  cgahost::addPictureCommand(app)};
+  const std::vector<cgahost::Command> commands = {
+      cgahost::addRunCommand(app), cgahost::addPictureCommand(app), cgahost::addHelpCommand(app)};
   std::string description = app.get_description() + "\n";
   for (const cgahost::Command& command : commands) description += "  " + command.usage + "\n";
   app.description(description + "  cgahost --version");

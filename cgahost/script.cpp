@@ -319,14 +319,21 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-[[noreturn]] void unknownOperation(const std::string& name) {
+}  // namespace
+
+std::string unknownOperationMessage(const std::string& name) {
+  const std::string unknown = "unknown operation '" + printable(name) + "'";
   for (const host::SlotInfo& info : host::slots()) {
-    if (sameIgnoringCase(info.name, name)) {
-      fail("unknown operation '" + name + "' (did you mean " + info.name + "?)");
-    }
+    if (sameIgnoringCase(info.name, name)) return unknown + " (did you mean " + info.name + "?)";
   }
-  if (sameIgnoringCase(name, "Call")) fail("unknown operation '" + name + "' (did you mean Call?)");
-  fail("unknown operation '" + name + "'");
+  if (sameIgnoringCase(name, "Call")) return unknown + " (did you mean Call?)";
+  return unknown;
+}
+
+namespace {
+
+[[noreturn]] void unknownOperation(const std::string& name) {
+  fail(unknownOperationMessage(name));
 }
 
 const std::string kLastSlot = std::to_string(host::kSlotCount - 1);

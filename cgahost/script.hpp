@@ -49,4 +49,8 @@ ParsedScript parseScript(std::string_view text);
 // \xNN, for messages that quote a script.
 std::string printable(std::string_view text);
 
+// "unknown operation 'NAME'", with the operation a case-insensitive match
+// suggests.
+std::string unknownOperationMessage(const std::string& name);
+
 }  // namespace cgahost

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cgahost/png_writer.hpp"
+#include "host/slot_reference.hpp"
+#include "host/slots.hpp"
 #include "tests/cgahost_support.hpp"
 
 namespace cgatest {
@@ -56,6 +58,34 @@ TEST_F(CgahostCli, ByteOrderMarkAndEveryLineEndRun) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, expected.out);
   EXPECT_NE(run.out.find("GetColour AL=4"), std::string::npos) << run.out;
+}
+
+// cgahost help prints an operation's section of the host interface
+// reference, word for word; a name that is no operation is refused with
+// the suggestion a script would get.
+TEST_F(CgahostCli, HelpOperationPrintsItsReferenceSection) {
+  for (const host::SlotInfo& slot : host::slots()) {
+    Result help = cgahost({"help", slot.name});
+    ASSERT_EQ(help.exitCode, 0) << slot.name << ": " << help.err;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out, std::string(host::SlotReference(slot.name)) + "\n") << slot.name;
+    EXPECT_TRUE(help.out.starts_with("### Slot " + std::to_string(slot.slot) + ": " + slot.name))
+        << help.out;
+  }
+  struct Refused {
+    const char* name;
+    const char* message;
+  };
+  for (const Refused& r :
+       {Refused{"drawline", "cgahost: unknown operation 'drawline' (did you mean DrawLine?)\n"},
+        Refused{"Circle", "cgahost: unknown operation 'Circle'\n"},
+        Refused{"Draw\x1bLine", "cgahost: unknown operation 'Draw\\x1BLine'\n"}}) {
+    Result help = cgahost({"help", r.name});
+    EXPECT_EQ(help.exitCode, 1) << r.name;
+    EXPECT_EQ(help.out, "");
+    EXPECT_EQ(help.err, r.message);
+  }
+  EXPECT_EQ(cgahost({"help"}).exitCode, 2);
 }
 
 TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
