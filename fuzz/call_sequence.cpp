@@ -235,7 +235,10 @@ std::optional<std::string> CheckWork(uint64_t instructions) {
 }
 
 std::unique_ptr<host::EmulatorBackend> MakeCountingEmulator(const std::string& driverFile) {
-  return host::makeEmulatorBackendFromFile(driverFile, {kInstructionBound + 1, true});
+  host::EmulatorOptions options;
+  options.instructionBudget = kInstructionBound + 1;
+  options.countInstructions = true;
+  return host::makeEmulatorBackendFromFile(driverFile, options);
 }
 
 std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallCheck& check) {
