@@ -54,11 +54,13 @@ uint64_t EngineAddress(uint16_t segment, uint16_t offset) {
   return uint64_t{segment} * 16 + offset;
 }
 
-// Dropping all translated code first frees what the engine keeps about
-// pages whose code the driver writes to, which closing alone would leak.
+// Dropping the translated code of the whole address space first frees
+// what the engine keeps about pages whose code the driver writes to, which
+// closing alone would leak. (A full flush would do it too, but touches the
+// engine's whole code buffer: a gigabyte.)
 struct CloseEngine {
   void operator()(uc_engine* uc) const {
-    uc_ctl(uc, UC_CTL_WRITE(UC_CTL_TB_FLUSH, 0));
+    uc_ctl_remove_cache(uc, 0, uint64_t{sim::kMemorySize} + kWrapBytes);
     uc_close(uc);
   }
 };
@@ -128,6 +130,25 @@ void WriteCallRegs(uc_engine* uc, sim::Regs r) {
   Transfer(uc, kCallRegisterIds, kCallRegisterFields, r, true);
 }
 
+// Where the CPU is, from inside a hook. In a hook the engine holds the
+// linear address of the instruction in EIP rather than its offset (a
+// quirk of its 16-bit mode); an EIP that cannot be an offset in CS is taken
+// as linear.
+struct Place {
+  uint16_t cs = 0;
+  uint32_t ip = 0;  // above FFFFh only where 32-bit code jumped there
+  std::string text() const { return Hex(cs, 4) + ":" + Hex(ip, ip > 0xFFFF ? 8 : 4); }
+};
+Place CurrentPlace(uc_engine* uc) {
+  uint32_t eip = 0;
+  uint16_t cs = 0;
+  uc_reg_read(uc, UC_X86_REG_EIP, &eip);
+  uc_reg_read(uc, UC_X86_REG_CS, &cs);
+  const uint32_t base = uint32_t{cs} * 16;
+  const bool linear = eip >= base && eip - base <= 0xFFFF && (eip > 0xFFFF || base > 0xFFFF);
+  return {cs, linear ? eip - base : eip};
+}
+
 // ---- One call -------------------------------------------------------------
 
 // Why a call ended.
@@ -153,9 +174,11 @@ struct CallState {
   bool stopAtKnown = false;
   uint8_t vector = 0;
   uint32_t firstFault = 0;  // linear address of the call's first write outside its areas
-  uint16_t firstFaultCs = 0;
-  uint16_t firstFaultIp = 0;
-  char failure[160] = "";  // what the host could not do in a callback
+  Place firstFaultAt;
+  Place invalidAt;  // where the engine met an access or instruction it cannot do
+  bool invalidAtKnown = false;
+  bool invalidAtBlock = false;  // invalidAt is the start of the block it lies in
+  char failure[160] = "";       // what the host could not do in a callback
 
   struct Undo {
     uint32_t address;
@@ -173,6 +196,7 @@ struct CallState {
     ranOutsideImage = false;
     stop = Stop::None;
     stopAtKnown = false;
+    invalidAtKnown = false;
     failure[0] = '\0';
     undo.clear();
   }
@@ -219,16 +243,26 @@ void OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t, vo
           static_cast<uint32_t>(address + static_cast<uint64_t>(i)) & sim::kAddressMask;
       if (call.pc->driverMayWrite(a)) continue;
       if (guard.faultsInCall() == 0) {
-        const sim::Regs r = ReadRegs(uc);
         call.firstFault = a;
-        call.firstFaultCs = r.cs;
-        call.firstFaultIp = r.ip;
+        call.firstFaultAt = CurrentPlace(uc);
       }
       guard.recordFault(a);
       call.undo.push_back({a, call.pc->memory().data()[a]});
       if (guard.faultsInCall() >= kFaultsBeforeStop) call.halt(uc, Stop::Faults);
     }
   });
+}
+
+// An access to an address the engine has no memory for (only 32-bit
+// addressing reaches one): the call fails, and where it was is kept. The
+// engine brings EIP up to date before writes and fetches, but before a read
+// only at the start of its block.
+bool OnUnmapped(uc_engine* uc, uc_mem_type type, uint64_t, int, int64_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  call.invalidAt = CurrentPlace(uc);
+  call.invalidAtKnown = true;
+  call.invalidAtBlock = type == UC_MEM_READ_UNMAPPED;
+  return false;
 }
 
 void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
@@ -334,9 +368,7 @@ class UnicornBackend final : public EmulatorBackend {
     call_.undoDeniedWrites();
     // Code run outside the image (only a broken driver does that) may lie
     // in memory the host rewrites without the engine seeing it.
-    if (call_.ranOutsideImage) {
-      Check(uc_ctl(uc_.get(), UC_CTL_WRITE(UC_CTL_TB_FLUSH, 0)), "cannot drop translated code");
-    }
+    if (call_.ranOutsideImage) forgetCode(0, uint64_t{sim::kMemorySize} + kWrapBytes);
     sim::Regs after = ReadRegs(uc_.get());
     // The engine leaves IP behind where a hook stopped it; the hook knows.
     if (call_.stopAtKnown) {
@@ -361,8 +393,8 @@ class UnicornBackend final : public EmulatorBackend {
       case Stop::Faults: {
         const sim::GuardFault first{call_.firstFault, call_.pc->guard().operation()};
         return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +
-               " writes outside its areas, the first at " +
-               Address(call_.firstFaultCs, call_.firstFaultIp) + ": " + first.describe();
+               " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
+               first.describe();
       }
       case Stop::Requests:
         return call + " was stopped after " + std::to_string(kRequestsPerCall) +
@@ -380,7 +412,12 @@ class UnicornBackend final : public EmulatorBackend {
         break;
     }
     if (err != UC_ERR_OK) {
-      return call + " failed in the emulator at " + at + ": " + uc_strerror(err);
+      if (!call_.invalidAtKnown) {
+        return call + " failed in the emulator at " + at + ": " + uc_strerror(err);
+      }
+      return call + " failed in the emulator " +
+             (call_.invalidAtBlock ? "in the code from " : "at ") + call_.invalidAt.text() + ": " +
+             uc_strerror(err);
     }
     const uint16_t before = static_cast<uint16_t>(after.ip - 1);
     if (call_.pc->memory().read8(after.cs, before) == kHlt) {
@@ -423,6 +460,8 @@ class UnicornBackend final : public EmulatorBackend {
     // Hooked before any code is translated, so no block misses them.
     addHook(UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), 1, 0, "cannot hook interrupts");
     addHook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), 1, 0, "cannot hook blocks");
+    addHook(UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(&OnUnmapped), 1, 0,
+            "cannot hook unmapped memory");
     if (options_.countInstructions) {
       addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction), 1, 0,
               "cannot hook instructions");
@@ -535,7 +574,12 @@ std::vector<uint8_t> readDriverFile(const std::string& path) {
 
 std::unique_ptr<EmulatorBackend> makeEmulatorBackendFromFile(const std::string& path,
                                                              EmulatorOptions options) {
-  return makeEmulatorBackend(readDriverFile(path), std::move(options));
+  std::vector<uint8_t> file = readDriverFile(path);
+  try {
+    return makeEmulatorBackend(std::move(file), std::move(options));
+  } catch (const HostError& e) {
+    throw HostError(path + ": " + e.what());
+  }
 }
 
 }  // namespace host

@@ -60,7 +60,7 @@ std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driver
 // it cannot, or when it is larger than kMaxDriverFileBytes.
 std::vector<uint8_t> readDriverFile(const std::string& path);
 
-// The same, for the driver file at this path.
+// The same, for the driver file at this path; errors name the path.
 std::unique_ptr<EmulatorBackend> makeEmulatorBackendFromFile(const std::string& path,
                                                              EmulatorOptions options = {});
 

@@ -127,7 +127,7 @@ LoadOutcome Host::load(LoadOptions options) {
   }
   const sim::DosReply block = pc_.dos().allocate(static_cast<uint16_t>(wanted));
   if (!block.ok) {
-    throw HostError("not enough memory to load the driver: it needs " + std::to_string(wanted) +
+    throw HostError("not enough memory: the driver's image needs " + std::to_string(wanted) +
                     " paragraphs, the largest free block has " + std::to_string(block.bx));
   }
   const uint16_t segment = block.ax;
@@ -201,6 +201,11 @@ sim::Regs Host::callRaw(FarAddress target, std::span<const uint16_t> words,
   if (regs.sp != kStackTop) {
     const int pushed = static_cast<int>(2 * words.size());
     const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
+    if (popped < 0) {
+      throw HostError(operation + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
+                      " after the return, not " + Hex4(kStackTop) +
+                      ", so it did not even pop its return address");
+    }
     throw HostError(operation + " left the stack unbalanced: it popped " + std::to_string(popped) +
                     " bytes of arguments, not " + std::to_string(pushed));
   }
