@@ -10,8 +10,8 @@
 namespace fuzz {
 namespace {
 
-// Memory left free for the driver: mostly all of it, sometimes so little
-// that buffers, or even the driver, do not fit.
+// Memory left free once the driver is loaded: mostly all of it, sometimes
+// so little that its buffers do not fit.
 constexpr unsigned kFreeKbChoices[] = {0, 0, 0, 0, 4, 16, 48, 64};
 
 // Where the host may place a record, all in memory it owns: its own block
@@ -246,8 +246,7 @@ std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallChec
   try {
     h.load();
   } catch (const host::HostError& e) {
-    if (c.freeKb == 0) return Finding{0, std::string("load: ") + e.what()};
-    return std::nullopt;  // too little memory for the driver
+    return Finding{0, std::string("load: ") + e.what(), true};
   }
   sim::Pc& pc = h.pc();
   pc.guard().clearFaults();

@@ -95,7 +95,7 @@ constexpr uint16_t sim::Regs::*kCallRegisterFields[] = {
     &sim::Regs::di, &sim::Regs::bp, &sim::Regs::flags, &sim::Regs::sp, &sim::Regs::ds,
     &sim::Regs::es, &sim::Regs::ss, &sim::Regs::cs,
 };
-constexpr int kCallRegisterCount = std::size(kCallRegisterIds);
+static_assert(std::size(kCallRegisterIds) <= std::size(kRegisterIds));
 
 void Transfer(uc_engine* uc, std::span<const int> ids, std::span<uint16_t sim::Regs::*const> fields,
               sim::Regs& r, bool write) {
