@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,52 @@ TEST(HostileDriverFiles, RunawaysStopAtTheBudgetCountedEitherWay) {
     EXPECT_EQ(backend->lastCallBlocks(), 1001u);  // jmp $ is a block of one instruction
     EXPECT_EQ(backend->lastCallInstructions(), counting ? 1001u : 0u);
   }
+}
+
+const fuzz::HostileFile& Hostile(const std::string& name) {
+  static const std::vector<fuzz::HostileFile> files = fuzz::HostileFiles({});
+  for (const fuzz::HostileFile& f : files) {
+    if (f.name == name) return f;
+  }
+  throw std::runtime_error("no hostile file " + name);
+}
+
+// A driver writing everywhere is stopped with its writes dropped, and the
+// host keeps only the first of them; one printing without end leaves no
+// more than the console holds.
+TEST(HostileDriverFiles, WhatTheyLeaveStaysBounded) {
+  {
+    const auto backend = host::makeEmulatorBackend(Hostile("writes-everywhere").bytes);
+    host::Host h(*backend);
+    EXPECT_THROW(h.load(), host::HostError);
+    EXPECT_EQ(h.pc().guard().faults().size(), sim::WriteGuard::kFaultsKeptPerCall);
+    for (uint32_t a = 0x20000; a < 0x20100; ++a) ASSERT_EQ(h.pc().memory().read8(a), 0) << a;
+  }
+  {
+    const auto backend = host::makeEmulatorBackend(Hostile("prints-without-end").bytes);
+    host::Host h(*backend);
+    EXPECT_THROW(h.load(), host::HostError);
+    EXPECT_GE(h.console().size(), sim::Pc::kConsoleBytes);
+    EXPECT_LT(h.console().size(), 2 * sim::Pc::kConsoleBytes);
+  }
+}
+
+// Whatever the host's side throws inside the engine's callbacks ends the
+// call with an error; it never passes through the engine.
+TEST(HostileDriverFiles, AnErrorInsideTheEngineEndsTheCall) {
+  host::EmulatorOptions options;
+  options.onBlock = [](uint32_t) { throw std::runtime_error("the observer gave up"); };
+  const auto backend = host::makeEmulatorBackend(host::readDriverFile(CGA_DRIVER_FILE), options);
+  host::Host h(*backend);
+  try {
+    h.load();
+    ADD_FAILURE() << "the load entry returned";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("the host failed: the observer gave up"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(h.pc().guard().inCall());
 }
 
 std::string ReadText(const fs::path& path) {
