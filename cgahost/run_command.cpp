@@ -281,8 +281,9 @@ Command addRunCommand(CLI::App& app) {
       ->type_name("WORD")
       ->check(numberFrom(0, 0xFFFF, "a word from 0 to 0xFFFF (decimal or 0x hex)"));
   run->add_option("--free-kb", o.freeKb,
-                  "conventional memory left free for the driver,\n"
-                  "in KB (default: all of it)")
+                  "conventional memory left free once the driver\n"
+                  "is loaded, in KB, the same for both drivers\n"
+                  "(default: all of it)")
       ->type_name("N")
       ->check(numberFrom(1, 640, "a number of KB from 1 to 640"));
   run->add_option("--driver", o.driver,

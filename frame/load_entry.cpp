@@ -1,21 +1,11 @@
 // The load entry: the host's one far call to image offset 0, which hands it
 // the dispatch table and the resident size.
 #include "frame/driver_data.hpp"
+#include "frame/load_record.hpp"
 #include "frame/notice.hpp"
 #include "frame/operations.hpp"
 
 namespace cga {
-
-// LoadRecord words, by byte offset.
-constexpr uint16_t kReplyCodeField = 0;
-constexpr uint16_t kTableOffsetField = 2;
-constexpr uint16_t kTableSegmentField = 4;
-constexpr uint16_t kMagicField = 6;
-constexpr uint16_t kColourCountField = 8;
-
-constexpr uint16_t kReplyCode = 13;
-constexpr uint16_t kMagicQuiet = 0xA55A;    // knows the colour count; no resize, no notice
-constexpr uint16_t kMagicColours = 0xA55B;  // knows the colour count
 
 // Paragraphs up to and including the one holding the last byte of the
 // image, plus one spare.

@@ -10,8 +10,8 @@
 namespace fuzz {
 namespace {
 
-// Memory left free for the driver: mostly all of it, sometimes so little
-// that buffers, or even the driver, do not fit.
+// Memory left free once the driver is loaded: mostly all of it, sometimes
+// so little that its buffers do not fit.
 constexpr unsigned kFreeKbChoices[] = {0, 0, 0, 0, 4, 16, 48, 64};
 
 // Where the host may place a record, all in memory it owns: its own block
@@ -235,7 +235,10 @@ std::optional<std::string> CheckWork(uint64_t instructions) {
 }
 
 std::unique_ptr<host::EmulatorBackend> MakeCountingEmulator(const std::string& driverFile) {
-  return host::makeEmulatorBackendFromFile(driverFile, {kInstructionBound + 1, true});
+  host::EmulatorOptions options;
+  options.instructionBudget = kInstructionBound + 1;
+  options.countInstructions = true;
+  return host::makeEmulatorBackendFromFile(driverFile, options);
 }
 
 std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallCheck& check) {
@@ -243,8 +246,7 @@ std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallChec
   try {
     h.load();
   } catch (const host::HostError& e) {
-    if (c.freeKb == 0) return Finding{0, std::string("load: ") + e.what()};
-    return std::nullopt;  // too little memory for the driver
+    return Finding{0, std::string("load: ") + e.what(), true};
   }
   sim::Pc& pc = h.pc();
   pc.guard().clearFaults();

@@ -42,7 +42,7 @@ struct Call {
 
 struct Case {
   bool operator==(const Case&) const = default;
-  unsigned freeKb = 0;  // memory left free for the driver; 0 for all of it
+  unsigned freeKb = 0;  // memory left free once the driver is loaded; 0 for all of it
   std::vector<Call> calls;
 };
 
@@ -63,6 +63,7 @@ std::string Describe(const Case& c);
 struct Finding {
   size_t call = 0;  // index of the call
   std::string what;
+  bool notLoaded = false;  // the driver could not even be loaded
 };
 
 // The most instructions one call of the driver file may run: 100 for each
@@ -80,8 +81,9 @@ std::unique_ptr<host::EmulatorBackend> MakeCountingEmulator(const std::string& d
 // After each call: a failure description, or nothing when the call passes.
 using CallCheck = std::function<std::optional<std::string>(const Call&)>;
 
-// Loads the driver and plays the case on a fresh simulated PC. A case
-// whose driver cannot be loaded (too little memory) has nothing to find.
+// Loads the driver and plays the case on a fresh simulated PC. The memory a
+// case leaves free is what stays free once the driver is loaded, so every
+// case loads: one that does not is reported as a finding marked notLoaded.
 std::optional<Finding> Run(const Case& c, host::Backend& backend, const CallCheck& check = {});
 
 }  // namespace fuzz

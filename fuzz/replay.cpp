@@ -4,7 +4,8 @@
 //
 //   fuzz_replay [--driver FILE] [--print] PATH...
 //
-// A PATH may be a file or a folder of inputs. Exits 1 on any finding.
+// A PATH may be a file or a folder of inputs. Exits 1 on any finding, and
+// on any input whose driver could not be loaded, which it counts apart.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     uint64_t most = 0;
     std::string costliest;
     size_t findings = 0;
+    size_t notLoaded = 0;
     const std::vector<std::filesystem::path> files = Inputs(paths);
     for (const std::filesystem::path& file : files) {
       const std::vector<uint8_t> bytes = ReadInput(file);
@@ -93,17 +95,22 @@ int main(int argc, char** argv) {
         return fuzz::CheckWork(n);
       };
       if (std::optional<fuzz::Finding> f = fuzz::Run(c, *backend, check)) {
+        if (f->notLoaded) {
+          ++notLoaded;
+          std::printf("%s: the driver could not be loaded: %s\n", file.c_str(), f->what.c_str());
+          continue;
+        }
         ++findings;
         std::printf("%s: finding at call %zu: %s\n%s", file.c_str(), f->call, f->what.c_str(),
                     fuzz::Describe(c).c_str());
       }
     }
-    std::printf("%zu inputs, %zu findings\n", files.size(), findings);
+    std::printf("%zu inputs, %zu findings, %zu not loaded\n", files.size(), findings, notLoaded);
     if (emulator != nullptr) {
       std::printf("costliest call: %llu instructions (%s)\n", static_cast<unsigned long long>(most),
                   costliest.c_str());
     }
-    return findings == 0 ? 0 : 1;
+    return findings == 0 && notLoaded == 0 ? 0 : 1;
   } catch (const host::HostError& e) {
     std::fprintf(stderr, "fuzz_replay: %s\n", e.what());
     return 2;

@@ -1,5 +1,5 @@
 // What stands behind a loaded driver image: something that runs a far call
-// into it. The native driver and, later, the real image in an emulator are
+// into it. The native driver and the real driver file in an emulator are
 // both backends of this kind.
 #pragma once
 

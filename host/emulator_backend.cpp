@@ -1,10 +1,16 @@
 #include "host/emulator_backend.hpp"
 
+#include <fcntl.h>
 #include <unicorn/unicorn.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <exception>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -17,8 +23,17 @@ namespace {
 
 constexpr uint8_t kCli = 0xFA;
 constexpr uint8_t kSti = 0xFB;
+constexpr uint8_t kHlt = 0xF4;
+constexpr uint8_t kPrintString = 0x09;
 // Longest write the emulator reports in one piece, less one.
 constexpr uint32_t kWriteReach = 7;
+// The addresses past 1 MiB that an 8086 wraps round to 0 (FFFF:FFFF is
+// 10FFEFh).
+constexpr uint32_t kWrapBytes = 0x10000;
+// The engine drops what it translated at the end address of every run, so
+// it is given one that no real-mode address reaches; a hook at the return
+// address ends the call instead.
+constexpr uint64_t kNeverReached = sim::kMemorySize + kWrapBytes - 1;
 
 std::string Hex(uint32_t value, int digits) {
   char buf[16];
@@ -34,71 +49,136 @@ void Check(uc_err err, const char* what) {
   if (err != UC_ERR_OK) throw HostError(std::string("emulator: ") + what + ": " + uc_strerror(err));
 }
 
-struct RegisterPair {
-  int id;
-  uint16_t sim::Regs::*field;
-};
-
-// The registers a DOS or BIOS service may change.
-constexpr RegisterPair kServiceRegisters[] = {
-    {UC_X86_REG_AX, &sim::Regs::ax}, {UC_X86_REG_BX, &sim::Regs::bx},
-    {UC_X86_REG_CX, &sim::Regs::cx}, {UC_X86_REG_DX, &sim::Regs::dx},
-    {UC_X86_REG_SI, &sim::Regs::si}, {UC_X86_REG_DI, &sim::Regs::di},
-    {UC_X86_REG_BP, &sim::Regs::bp}, {UC_X86_REG_DS, &sim::Regs::ds},
-    {UC_X86_REG_ES, &sim::Regs::es}, {UC_X86_REG_FLAGS, &sim::Regs::flags},
-};
-// The rest of what sim::Regs holds.
-constexpr RegisterPair kStackAndCodeRegisters[] = {
-    {UC_X86_REG_SP, &sim::Regs::sp},
-    {UC_X86_REG_SS, &sim::Regs::ss},
-    {UC_X86_REG_CS, &sim::Regs::cs},
-    {UC_X86_REG_IP, &sim::Regs::ip},
-};
-
-constexpr RegisterPair kWideRegisters[] = {
-    {UC_X86_REG_EAX, &sim::Regs::ax},       {UC_X86_REG_EBX, &sim::Regs::bx},
-    {UC_X86_REG_ECX, &sim::Regs::cx},       {UC_X86_REG_EDX, &sim::Regs::dx},
-    {UC_X86_REG_ESI, &sim::Regs::si},       {UC_X86_REG_EDI, &sim::Regs::di},
-    {UC_X86_REG_EBP, &sim::Regs::bp},       {UC_X86_REG_ESP, &sim::Regs::sp},
-    {UC_X86_REG_EFLAGS, &sim::Regs::flags},
-};
-constexpr RegisterPair kSegmentRegisters[] = {
-    {UC_X86_REG_DS, &sim::Regs::ds},
-    {UC_X86_REG_ES, &sim::Regs::es},
-    {UC_X86_REG_SS, &sim::Regs::ss},
-    {UC_X86_REG_CS, &sim::Regs::cs},
-};
-
-void ReadRegisters(uc_engine* uc, std::span<const RegisterPair> which, sim::Regs& r) {
-  for (const RegisterPair& p : which) {
-    uint16_t v = 0;
-    uc_reg_read(uc, p.id, &v);
-    r.*p.field = v;
-  }
+// The engine's address of segment:offset, before any wrap at 1 MiB.
+uint64_t EngineAddress(uint16_t segment, uint16_t offset) {
+  return uint64_t{segment} * 16 + offset;
 }
 
-void WriteRegisters(uc_engine* uc, std::span<const RegisterPair> which, const sim::Regs& r) {
-  for (const RegisterPair& p : which) {
-    const uint16_t v = r.*p.field;
-    uc_reg_write(uc, p.id, &v);
+// Dropping the translated code of the whole address space first frees
+// what the engine keeps about pages whose code the driver writes to, which
+// closing alone would leak. (A full flush would do it too, but touches the
+// engine's whole code buffer: a gigabyte.)
+struct CloseEngine {
+  void operator()(uc_engine* uc) const {
+    uc_ctl_remove_cache(uc, 0, uint64_t{sim::kMemorySize} + kWrapBytes);
+    uc_close(uc);
   }
+};
+using Engine = std::unique_ptr<uc_engine, CloseEngine>;
+
+// ---- Registers ------------------------------------------------------------
+
+// The registers of sim::Regs in one order, the first ten those a DOS or
+// BIOS service may change.
+constexpr int kRegisterIds[] = {
+    UC_X86_REG_AX, UC_X86_REG_BX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_SI,
+    UC_X86_REG_DI, UC_X86_REG_BP, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_FLAGS,
+    UC_X86_REG_SP, UC_X86_REG_SS, UC_X86_REG_CS, UC_X86_REG_IP,
+};
+constexpr uint16_t sim::Regs::*kRegisterFields[] = {
+    &sim::Regs::ax, &sim::Regs::bx, &sim::Regs::cx, &sim::Regs::dx, &sim::Regs::si,
+    &sim::Regs::di, &sim::Regs::bp, &sim::Regs::ds, &sim::Regs::es, &sim::Regs::flags,
+    &sim::Regs::sp, &sim::Regs::ss, &sim::Regs::cs, &sim::Regs::ip,
+};
+constexpr int kServiceRegisterCount = 10;
+constexpr int kRegisterCount = std::size(kRegisterIds);
+
+// What a call starts with: the general registers zero-extended, so that no
+// upper half lingers from an earlier call, and the segments.
+constexpr int kCallRegisterIds[] = {
+    UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX,    UC_X86_REG_EDX, UC_X86_REG_ESI,
+    UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_EFLAGS, UC_X86_REG_ESP, UC_X86_REG_DS,
+    UC_X86_REG_ES,  UC_X86_REG_SS,  UC_X86_REG_CS,
+};
+constexpr uint16_t sim::Regs::*kCallRegisterFields[] = {
+    &sim::Regs::ax, &sim::Regs::bx, &sim::Regs::cx,    &sim::Regs::dx, &sim::Regs::si,
+    &sim::Regs::di, &sim::Regs::bp, &sim::Regs::flags, &sim::Regs::sp, &sim::Regs::ds,
+    &sim::Regs::es, &sim::Regs::ss, &sim::Regs::cs,
+};
+static_assert(std::size(kCallRegisterIds) <= std::size(kRegisterIds));
+
+void Transfer(uc_engine* uc, std::span<const int> ids, std::span<uint16_t sim::Regs::*const> fields,
+              sim::Regs& r, bool write) {
+  uint32_t values[kRegisterCount] = {};
+  void* pointers[kRegisterCount];
+  for (size_t i = 0; i < ids.size(); ++i) {
+    values[i] = r.*fields[i];
+    pointers[i] = &values[i];
+  }
+  int* idList = const_cast<int*>(ids.data());
+  const int count = static_cast<int>(ids.size());
+  if (write) {
+    uc_reg_write_batch(uc, idList, pointers, count);
+    return;
+  }
+  uc_reg_read_batch(uc, idList, pointers, count);
+  for (size_t i = 0; i < ids.size(); ++i) r.*fields[i] = static_cast<uint16_t>(values[i]);
 }
 
 sim::Regs ReadRegs(uc_engine* uc) {
   sim::Regs r;
-  ReadRegisters(uc, kServiceRegisters, r);
-  ReadRegisters(uc, kStackAndCodeRegisters, r);
+  Transfer(uc, kRegisterIds, kRegisterFields, r, false);
   return r;
 }
 
-// The addresses past 1 MiB that an 8086 wraps round to 0 (FFFF:FFFF is
-// 10FFEFh).
-constexpr uint32_t kWrapBytes = 0x10000;
+void WriteServiceRegs(uc_engine* uc, sim::Regs r) {
+  Transfer(uc, std::span(kRegisterIds).first(kServiceRegisterCount),
+           std::span(kRegisterFields).first(kServiceRegisterCount), r, true);
+}
 
-// What one far call needs in the emulator's callbacks.
+void WriteCallRegs(uc_engine* uc, sim::Regs r) {
+  Transfer(uc, kCallRegisterIds, kCallRegisterFields, r, true);
+}
+
+// Where the CPU is, from inside a hook. In a hook the engine holds the
+// linear address of the instruction in EIP rather than its offset (a
+// quirk of its 16-bit mode); an EIP that cannot be an offset in CS is taken
+// as linear.
+struct Place {
+  uint16_t cs = 0;
+  uint32_t ip = 0;  // above FFFFh only where 32-bit code jumped there
+  std::string text() const { return Hex(cs, 4) + ":" + Hex(ip, ip > 0xFFFF ? 8 : 4); }
+};
+Place CurrentPlace(uc_engine* uc) {
+  uint32_t eip = 0;
+  uint16_t cs = 0;
+  uc_reg_read(uc, UC_X86_REG_EIP, &eip);
+  uc_reg_read(uc, UC_X86_REG_CS, &cs);
+  const uint32_t base = uint32_t{cs} * 16;
+  const bool linear = eip >= base && eip - base <= 0xFFFF && (eip > 0xFFFF || base > 0xFFFF);
+  return {cs, linear ? eip - base : eip};
+}
+
+// ---- One call -------------------------------------------------------------
+
+// Why a call ended.
+enum class Stop : uint8_t { None, Returned, Budget, Faults, Requests, Console, Interrupt, Failure };
+
+// What one far call needs in the emulator's callbacks. The callbacks never
+// throw: the engine is C code that cannot pass an exception on.
 struct CallState {
   sim::Pc* pc = nullptr;
-  std::string error;  // set by a callback that stopped the run
+  uint64_t returnAt = 0;  // engine address of the return address
+  uint64_t budget = 0;    // instructions, or blocks when not counting; 0: none
+  bool counting = false;
+  uint64_t imageBegin = 0;  // engine addresses of the load module
+  uint64_t imageEnd = 0;
+  const std::function<void(uint32_t)>* onBlock = nullptr;
+
+  uint64_t instructions = 0;
+  uint64_t blocks = 0;
+  uint64_t requests = 0;
+  bool ranOutsideImage = false;
+  Stop stop = Stop::None;
+  uint64_t stopAt = 0;  // engine address of the instruction or block it stopped at
+  bool stopAtKnown = false;
+  uint8_t vector = 0;
+  uint32_t firstFault = 0;  // linear address of the call's first write outside its areas
+  Place firstFaultAt;
+  Place invalidAt;  // where the engine met an access or instruction it cannot do
+  bool invalidAtKnown = false;
+  bool invalidAtBlock = false;  // invalidAt is the start of the block it lies in
+  char failure[160] = "";       // what the host could not do in a callback
 
   struct Undo {
     uint32_t address;
@@ -107,6 +187,32 @@ struct CallState {
   // Denied bytes, written through already; put back before anyone reads.
   std::vector<Undo> undo;
 
+  void begin(sim::Pc& machine, uint64_t returnAddress, uint64_t image, uint64_t imageBytes) {
+    pc = &machine;
+    returnAt = returnAddress;
+    imageBegin = image;
+    imageEnd = image + imageBytes;
+    instructions = blocks = requests = 0;
+    ranOutsideImage = false;
+    stop = Stop::None;
+    stopAtKnown = false;
+    invalidAtKnown = false;
+    failure[0] = '\0';
+    undo.clear();
+  }
+
+  void halt(uc_engine* uc, Stop why) {
+    if (stop == Stop::None) stop = why;
+    uc_emu_stop(uc);
+  }
+  void haltAt(uc_engine* uc, Stop why, uint64_t address) {
+    if (stop == Stop::None) {
+      stopAt = address;
+      stopAtKnown = true;
+    }
+    halt(uc, why);
+  }
+
   void undoDeniedWrites() {
     uint8_t* memory = pc->memory().data();
     for (auto it = undo.rbegin(); it != undo.rend(); ++it) memory[it->address] = it->old;
@@ -114,15 +220,37 @@ struct CallState {
   }
 };
 
-void OnWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
-  CallState& call = *static_cast<CallState*>(user);
-  for (int i = 0; i < size; ++i) {
-    const uint32_t a =
-        (static_cast<uint32_t>(address) + static_cast<uint32_t>(i)) & sim::kAddressMask;
-    if (call.pc->driverMayWrite(a)) continue;
-    call.pc->guard().recordFault(a);
-    call.undo.push_back({a, call.pc->memory().data()[a]});
+// Runs a callback's work, turning anything it throws into a stop.
+template <class Work>
+void Guarded(uc_engine* uc, CallState& call, Work&& work) noexcept {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    std::snprintf(call.failure, sizeof call.failure, "%s", e.what());
+    call.halt(uc, Stop::Failure);
+  } catch (...) {
+    std::snprintf(call.failure, sizeof call.failure, "an unknown error");
+    call.halt(uc, Stop::Failure);
   }
+}
+
+void OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  Guarded(uc, call, [&] {
+    sim::WriteGuard& guard = call.pc->guard();
+    for (int i = 0; i < size; ++i) {
+      const uint32_t a =
+          static_cast<uint32_t>(address + static_cast<uint64_t>(i)) & sim::kAddressMask;
+      if (call.pc->driverMayWrite(a)) continue;
+      if (guard.faultsInCall() == 0) {
+        call.firstFault = a;
+        call.firstFaultAt = CurrentPlace(uc);
+      }
+      guard.recordFault(a);
+      call.undo.push_back({a, call.pc->memory().data()[a]});
+      if (guard.faultsInCall() >= kFaultsBeforeStop) call.halt(uc, Stop::Faults);
+    }
+  });
 }
 
 void OnVideoWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
@@ -130,33 +258,87 @@ void OnVideoWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, 
   for (int i = 0; i < size; ++i) pc.videoWrites().record(static_cast<uint32_t>(address) + i);
 }
 
-void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
+// An access to an address the engine has no memory for (only 32-bit
+// addressing reaches one): the call fails, and where it was is kept. The
+// engine brings EIP up to date before writes and fetches, but before a read
+// only at the start of its block.
+bool OnUnmapped(uc_engine* uc, uc_mem_type type, uint64_t, int, int64_t, void* user) {
   CallState& call = *static_cast<CallState*>(user);
-  call.undoDeniedWrites();
-  sim::Regs r = ReadRegs(uc);
-  if (vector != sim::kVideoInterrupt && vector != sim::kDosInterrupt) {
-    call.error = "interrupt " + Hex(vector, 2) + "h near " + Address(r.cs, r.ip);
-    uc_emu_stop(uc);
-    return;
-  }
-  call.pc->interrupt(static_cast<uint8_t>(vector), r);
-  WriteRegisters(uc, kServiceRegisters, r);  // CF in FLAGS
+  call.invalidAt = CurrentPlace(uc);
+  call.invalidAtKnown = true;
+  call.invalidAtBlock = type == UC_MEM_READ_UNMAPPED;
+  return false;
 }
 
-void OnInstruction(uc_engine*, uint64_t, uint32_t, void* user) {
-  ++*static_cast<uint64_t*>(user);
+void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  Guarded(uc, call, [&] {
+    call.undoDeniedWrites();
+    if (vector != sim::kVideoInterrupt && vector != sim::kDosInterrupt) {
+      call.vector = static_cast<uint8_t>(vector);
+      call.halt(uc, Stop::Interrupt);
+      return;
+    }
+    if (++call.requests > kRequestsPerCall) {
+      call.halt(uc, Stop::Requests);
+      return;
+    }
+    sim::Regs r = ReadRegs(uc);
+    if (vector == sim::kDosInterrupt && r.ah() == kPrintString &&
+        call.pc->dos().console().size() >= sim::Pc::kConsoleBytes) {
+      call.halt(uc, Stop::Console);
+      return;
+    }
+    call.pc->interrupt(static_cast<uint8_t>(vector), r);
+    WriteServiceRegs(uc, r);  // CF in FLAGS
+  });
+}
+
+void OnBlock(uc_engine* uc, uint64_t address, uint32_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  ++call.blocks;
+  if (!call.counting && call.budget != 0 && call.blocks > call.budget) {
+    call.haltAt(uc, Stop::Budget, address);
+    return;
+  }
+  if ((address < call.imageBegin || address >= call.imageEnd) && address != call.returnAt) {
+    call.ranOutsideImage = true;
+  }
+  if (call.onBlock != nullptr) {
+    Guarded(uc, call, [&] { (*call.onBlock)(static_cast<uint32_t>(address)); });
+  }
+}
+
+void OnInstruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  if (address == call.returnAt) return;  // the host's, not the driver's
+  if (++call.instructions > call.budget && call.budget != 0) {
+    call.haltAt(uc, Stop::Budget, address);
+  }
+}
+
+void OnReturn(uc_engine* uc, uint64_t address, uint32_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  call.haltAt(uc, Stop::Returned, address);
 }
 
 // Runs at each cli or sti of the image, before it executes.
-void OnInterruptFlag(uc_engine*, uint64_t address, uint32_t, void* user) {
+void OnInterruptFlag(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   CallState& call = *static_cast<CallState*>(user);
-  call.pc->setInterruptsEnabled(call.pc->memory().data()[address] == kSti);
+  Guarded(uc, call, [&] {
+    if (++call.requests > kRequestsPerCall) {
+      call.haltAt(uc, Stop::Requests, address);
+      return;
+    }
+    const uint8_t opcode = call.pc->memory().read8(static_cast<uint32_t>(address));
+    call.pc->setInterruptsEnabled(opcode == kSti);
+  });
 }
 
 class UnicornBackend final : public EmulatorBackend {
  public:
   UnicornBackend(std::vector<uint8_t> file, EmulatorOptions options)
-      : file_(std::move(file)), options_(options) {
+      : file_(std::move(file)), options_(std::move(options)) {
     const MzModule module = parseMz(file_);
     moduleBytes_ = static_cast<uint32_t>(module.loadModule.size());
     // An instruction that starts on one of these bytes is cli or sti; the
@@ -167,90 +349,129 @@ class UnicornBackend final : public EmulatorBackend {
     }
   }
 
-  ~UnicornBackend() override { close(); }
-  UnicornBackend(const UnicornBackend&) = delete;
-  UnicornBackend& operator=(const UnicornBackend&) = delete;
-
   std::string name() const override { return "emulator"; }
   std::span<const uint8_t> image() const override { return file_; }
-  uint64_t lastCallInstructions() const override { return instructions_; }
+  uint64_t lastCallInstructions() const override { return call_.instructions; }
+  uint64_t lastCallBlocks() const override { return call_.blocks; }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);
     watchVideoWrites(pc);
-    placeImageHooks(pc.driverImage() != 0 ? pc.driverImage() : regs.cs);
+    const uint16_t segment = pc.driverImage() != 0 ? pc.driverImage() : regs.cs;
+    placeImageHooks(segment);
     const sim::Memory& memory = pc.memory();
     const uint16_t returnIp = memory.read16(regs.ss, regs.sp);
     const uint16_t returnCs = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 2));
-    const uint32_t stop = sim::linear(returnCs, returnIp);
-    const std::string target = Address(regs.cs, regs.ip);
+    placeReturnHook(EngineAddress(returnCs, returnIp));
 
-    writeCallRegs(regs);
-    call_.pc = &pc;
-    call_.error.clear();
-    instructions_ = 0;
+    WriteCallRegs(uc_.get(), regs);
+    call_.begin(pc, returnAt_, EngineAddress(segment, 0), moduleBytes_);
+    call_.budget = options_.instructionBudget;
+    call_.counting = options_.countInstructions;
+    call_.onBlock = options_.onBlock ? &options_.onBlock : nullptr;
     const uc_err err =
-        uc_emu_start(uc_, StartAddress(regs.cs, regs.ip), stop, 0, options_.instructionBudget);
+        uc_emu_start(uc_.get(), EngineAddress(regs.cs, regs.ip), kNeverReached, 0, 0);
     call_.undoDeniedWrites();
-    const sim::Regs after = ReadRegs(uc_);
-    const std::string where = Address(after.cs, after.ip);
-    if (!call_.error.empty()) {
-      throw HostError("far call to " + target + " stopped at an unexpected " + call_.error);
+    // Code run outside the image (only a broken driver does that) may lie
+    // in memory the host rewrites without the engine seeing it.
+    if (call_.ranOutsideImage) forgetCode(0, uint64_t{sim::kMemorySize} + kWrapBytes);
+    sim::Regs after = ReadRegs(uc_.get());
+    // The engine leaves IP behind where a hook stopped it; the hook knows.
+    if (call_.stopAtKnown) {
+      after.ip = static_cast<uint16_t>(call_.stopAt - uint64_t{after.cs} * 16);
     }
-    if (err != UC_ERR_OK) {
-      throw HostError("far call to " + target + " failed in the emulator near " + where + ": " +
-                      uc_strerror(err));
+    if (call_.stop == Stop::Returned && err == UC_ERR_OK) {
+      regs = after;
+      return;
     }
-    if (sim::linear(after.cs, after.ip) != stop) {
-      throw HostError("far call to " + target + " did not return within " +
-                      std::to_string(options_.instructionBudget) + " instructions (stopped at " +
-                      where + ")");
-    }
-    regs = after;
+    throw HostError(failure(regs, after, err));
   }
 
  private:
+  // Why the call to regs.cs:regs.ip did not return, as the host reports it.
+  std::string failure(const sim::Regs& regs, const sim::Regs& after, uc_err err) const {
+    const std::string call = "far call to " + Address(regs.cs, regs.ip);
+    const std::string at = Address(after.cs, after.ip);
+    switch (call_.stop) {
+      case Stop::Budget:
+        return call + " did not return within " + std::to_string(options_.instructionBudget) +
+               " instructions (stopped at " + at + ")";
+      case Stop::Faults: {
+        const sim::GuardFault first{call_.firstFault, call_.pc->guard().operation()};
+        return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +
+               " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
+               first.describe();
+      }
+      case Stop::Requests:
+        return call + " was stopped after " + std::to_string(kRequestsPerCall) +
+               " DOS, BIOS and interrupt-flag requests (at " + at + ")";
+      case Stop::Console:
+        return call + " was stopped printing to a console that holds " +
+               std::to_string(sim::Pc::kConsoleBytes / 1024) + " KiB already (at " + at + ")";
+      case Stop::Interrupt:
+        return call + " stopped at an unexpected interrupt " + Hex(call_.vector, 2) + "h (at " +
+               at + ")";
+      case Stop::Failure:
+        return call + " was stopped: the host failed: " + call_.failure;
+      case Stop::Returned:
+      case Stop::None:
+        break;
+    }
+    if (err != UC_ERR_OK) {
+      if (!call_.invalidAtKnown) {
+        return call + " failed in the emulator at " + at + ": " + uc_strerror(err);
+      }
+      return call + " failed in the emulator " +
+             (call_.invalidAtBlock ? "in the code from " : "at ") + call_.invalidAt.text() + ": " +
+             uc_strerror(err);
+    }
+    const uint16_t before = static_cast<uint16_t>(after.ip - 1);
+    if (call_.pc->memory().read8(after.cs, before) == kHlt) {
+      return call + " halted the processor (hlt at " + Address(after.cs, before) + ")";
+    }
+    return call + " stopped at " + at + " without returning";
+  }
+
   // [begin, end) of an area the write guard need not watch: it ends early
   // enough that a write starting in it cannot reach past it unseen.
   static std::pair<uint32_t, uint32_t> Unwatched(uint32_t begin, uint32_t size) {
     return {begin, begin + (size > kWriteReach ? size - kWriteReach : 0)};
   }
 
-  // The emulator takes the start as a linear address and finds IP from CS.
-  static uint64_t StartAddress(uint16_t cs, uint16_t ip) { return uint64_t{cs} * 16 + ip; }
-
-  // The host's registers, the general ones zero-extended so that no upper
-  // half lingers from an earlier call.
-  void writeCallRegs(const sim::Regs& regs) {
-    for (const RegisterPair& p : kWideRegisters) {
-      const uint32_t v = regs.*p.field;
-      uc_reg_write(uc_, p.id, &v);
-    }
-    WriteRegisters(uc_, kSegmentRegisters, regs);
+  uc_hook addHook(int type, void* callback, uint64_t begin, uint64_t end, const char* what) {
+    uc_hook hook;
+    Check(uc_hook_add(uc_.get(), &hook, type, callback, &call_, begin, end), what);
+    return hook;
   }
 
-  // One engine per simulated PC: its 1 MiB is the engine's memory.
+  // One engine per simulated PC's memory: its 1 MiB is the engine's.
   void attach(sim::Pc& pc) {
     uint8_t* memory = pc.memory().data();
     if (memory == mapped_) return;
-    close();
-    Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc_), "cannot open an engine");
-    Check(uc_mem_map_ptr(uc_, 0, sim::kMemorySize, UC_PROT_ALL, memory),
+    uc_.reset();
+    mapped_ = nullptr;
+    hookedSegment_ = 0;
+    imageHooks_.clear();
+    returnHook_.reset();
+    videoHook_.reset();
+    uc_engine* uc = nullptr;
+    Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot open an engine");
+    uc_.reset(uc);
+    Check(uc_mem_map_ptr(uc, 0, sim::kMemorySize, UC_PROT_ALL, memory),
           "cannot map the simulated memory");
     // An 8086 has 20 address lines: FFFF:0010 and above wrap to address 0.
     // The emulator computes 21-bit addresses, so the 64 KiB past 1 MiB
     // show the first 64 KiB again.
-    Check(uc_mem_map_ptr(uc_, sim::kMemorySize, kWrapBytes, UC_PROT_ALL, memory),
+    Check(uc_mem_map_ptr(uc, sim::kMemorySize, kWrapBytes, UC_PROT_ALL, memory),
           "cannot map the wrap past 1 MiB");
-    uc_hook hook;
-    Check(
-        uc_hook_add(uc_, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), &call_, 1, 0),
-        "cannot hook interrupts");
-    // Hooked before any code is translated, so no block misses it.
+    // Hooked before any code is translated, so no block misses them.
+    addHook(UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), 1, 0, "cannot hook interrupts");
+    addHook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), 1, 0, "cannot hook blocks");
+    addHook(UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(&OnUnmapped), 1, 0,
+            "cannot hook unmapped memory");
     if (options_.countInstructions) {
-      Check(uc_hook_add(uc_, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction),
-                        &instructions_, 1, 0),
-            "cannot hook instructions");
+      addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction), 1, 0,
+              "cannot hook instructions");
     }
     mapped_ = memory;
   }
@@ -260,7 +481,7 @@ class UnicornBackend final : public EmulatorBackend {
   // the image holds their bytes.
   void placeImageHooks(uint16_t segment) {
     if (segment == hookedSegment_) return;
-    for (uc_hook h : imageHooks_) uc_hook_del(uc_, h);
+    for (uc_hook h : imageHooks_) uc_hook_del(uc_.get(), h);
     imageHooks_.clear();
 
     const uint32_t image = sim::linear(segment, 0);
@@ -277,19 +498,16 @@ class UnicornBackend final : public EmulatorBackend {
     addWriteHook(from, sim::kMemorySize + kWrapBytes - 1);
 
     for (uint32_t offset : flagSites_) {
-      uc_hook h;
       const uint64_t at = image + offset;
-      Check(uc_hook_add(uc_, &h, UC_HOOK_CODE, reinterpret_cast<void*>(&OnInterruptFlag), &call_,
-                        at, at),
-            "cannot hook cli and sti");
-      imageHooks_.push_back(h);
+      imageHooks_.push_back(addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInterruptFlag), at, at,
+                                    "cannot hook cli and sti"));
     }
     // Code translated before these hooks existed would miss them. A full
     // flush would clear the engine's whole code buffer; dropping the
     // blocks of the old and the new image place is enough.
     if (hookedSegment_ != 0) {
-      forgetCode(sim::linear(hookedSegment_, 0));
-      forgetCode(image);
+      forgetCode(sim::linear(hookedSegment_, 0), moduleBytes_);
+      forgetCode(image, moduleBytes_);
     }
     hookedSegment_ = segment;
   }
@@ -297,67 +515,88 @@ class UnicornBackend final : public EmulatorBackend {
   // While the PC tracks video writes, one hook records them (from a few
   // bytes below, so that a write reaching in is seen).
   void watchVideoWrites(const sim::Pc& pc) {
-    if (videoHook_ != 0 || !pc.videoWrites().tracking()) return;
-    Check(uc_hook_add(uc_, &videoHook_, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnVideoWrite),
-                      &call_, sim::kCgaMemory - kWriteReach,
-                      sim::kCgaMemory + sim::kCgaMemorySize - 1),
-          "cannot hook video writes");
+    if (videoHook_ || !pc.videoWrites().tracking()) return;
+    videoHook_ = addHook(UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnVideoWrite),
+                         sim::kCgaMemory - kWriteReach, sim::kCgaMemory + sim::kCgaMemorySize - 1,
+                         "cannot hook video writes");
   }
 
-  void forgetCode(uint32_t image) {
-    Check(uc_ctl_remove_cache(uc_, uint64_t{image}, uint64_t{image} + moduleBytes_),
-          "cannot drop translated code");
+  // The call ends where the engine reaches the return address.
+  void placeReturnHook(uint64_t address) {
+    if (returnHook_ && address == returnAt_) return;
+    if (returnHook_) uc_hook_del(uc_.get(), *returnHook_);
+    returnHook_ = addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnReturn), address, address,
+                          "cannot hook the return address");
+    returnAt_ = address;
+    forgetCode(address, 1);
+  }
+
+  void forgetCode(uint64_t begin, uint64_t bytes) {
+    Check(uc_ctl_remove_cache(uc_.get(), begin, begin + bytes), "cannot drop translated code");
   }
 
   void addWriteHook(uint32_t first, uint32_t last) {
     if (first > last) return;  // the engine would take an empty range as all memory
-    uc_hook h;
-    Check(uc_hook_add(uc_, &h, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnWrite), &call_, first,
-                      last),
-          "cannot hook memory writes");
-    imageHooks_.push_back(h);
-  }
-
-  void close() {
-    if (uc_ != nullptr) uc_close(uc_);
-    uc_ = nullptr;
-    mapped_ = nullptr;
-    hookedSegment_ = 0;
-    imageHooks_.clear();
-    videoHook_ = 0;
+    imageHooks_.push_back(addHook(UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnWrite), first, last,
+                                  "cannot hook memory writes"));
   }
 
   std::vector<uint8_t> file_;
   EmulatorOptions options_;
   uint32_t moduleBytes_ = 0;
   std::vector<uint32_t> flagSites_;  // load-module offsets of cli and sti bytes
-  uc_engine* uc_ = nullptr;
+  CallState call_;                   // before the engine: its hooks point here
+  Engine uc_;
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;
   std::vector<uc_hook> imageHooks_;
-  uc_hook videoHook_ = 0;
-  CallState call_;
-  uint64_t instructions_ = 0;  // of the last call, when counted
+  std::optional<uc_hook> returnHook_;
+  std::optional<uc_hook> videoHook_;
+  uint64_t returnAt_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
                                                      EmulatorOptions options) {
-  return std::make_unique<UnicornBackend>(std::move(driverFile), options);
+  return std::make_unique<UnicornBackend>(std::move(driverFile), std::move(options));
 }
 
 std::vector<uint8_t> readDriverFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostError("cannot read the driver file " + path);
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw HostError("cannot read the driver file " + path);
-  return bytes;
+  const auto cannot = [&](int error) {
+    return HostError("cannot read the driver file " + path + ": " + std::strerror(error));
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw cannot(errno);
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[64 * 1024];
+  while (true) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      ::close(fd);
+      if (n < 0) throw cannot(error);
+      return bytes;
+    }
+    if (bytes.size() + static_cast<size_t>(n) > kMaxDriverFileBytes) {
+      ::close(fd);
+      throw HostError("the driver file " + path + " is larger than " +
+                      std::to_string(kMaxDriverFileBytes / (1024 * 1024)) +
+                      " MiB, more than any DOS executable loads");
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
 }
 
 std::unique_ptr<EmulatorBackend> makeEmulatorBackendFromFile(const std::string& path,
                                                              EmulatorOptions options) {
-  return makeEmulatorBackend(readDriverFile(path), options);
+  std::vector<uint8_t> file = readDriverFile(path);
+  try {
+    return makeEmulatorBackend(std::move(file), std::move(options));
+  } catch (const HostError& e) {
+    throw HostError(path + ": " + e.what());
+  }
 }
 
 }  // namespace host

@@ -1,11 +1,18 @@
 // The emulator backend: the real driver file, a 16-bit DOS executable, run
-// instruction by instruction in an x86 emulator that shares the simulated
-// PC's memory. Its DOS and BIOS interrupts are served by the simulated PC,
-// its writes pass the write guard, and its cli and sti reach the PC's
-// interrupt flag, as with the native driver.
+// in an x86 emulator that shares the simulated PC's memory. Its DOS and
+// BIOS interrupts are served by the simulated PC, its writes pass the write
+// guard, and its cli and sti reach the PC's interrupt flag, as with the
+// native driver.
+//
+// A call runs at the engine's speed: the only callback on every translated
+// block counts it against the budget, and nothing is called back on every
+// instruction unless exact counts are asked for. A call that writes outside
+// its areas again and again, makes request after request or prints without
+// end is stopped, so that no driver file can take the host's time or memory.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,27 +23,44 @@ namespace host {
 
 struct EmulatorOptions {
   // Instructions one far call may run before it counts as a runaway and
-  // fails with HostError; 0 for no limit.
+  // fails with HostError; 0 for no limit. Without countInstructions the
+  // engine counts translated blocks instead, each at least one instruction:
+  // a call that runs fewer instructions is never stopped, and a runaway is
+  // stopped after this many blocks.
   uint64_t instructionBudget = 50'000'000;
   // Count the instructions each far call runs, for measuring the image's
-  // cost. Off by default: counting hooks every instruction.
+  // cost. Off by default: counting calls back on every instruction.
   bool countInstructions = false;
+  // Called with the linear address of every block the engine runs, for a
+  // fuzzer's coverage; empty for none.
+  std::function<void(uint32_t)> onBlock;
 };
 
 class EmulatorBackend : public Backend {
  public:
   // Instructions the last far call ran, with countInstructions set; else 0.
   virtual uint64_t lastCallInstructions() const = 0;
+  // Translated blocks the last far call ran (each one or more instructions).
+  virtual uint64_t lastCallBlocks() const = 0;
 };
+
+// Writes outside its areas after which a call is stopped.
+constexpr uint64_t kFaultsBeforeStop = 64;
+// DOS, BIOS and interrupt-flag requests one call may make; the driver's
+// costliest call makes a few dozen.
+constexpr uint64_t kRequestsPerCall = 4096;
+// The largest driver file read: an MZ load module cannot reach past 1 MiB.
+constexpr size_t kMaxDriverFileBytes = 2 * 1024 * 1024;
 
 // Throws HostError when the file is not a well-formed MZ executable.
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
                                                      EmulatorOptions options = {});
 
-// Reads a driver file; throws HostError naming the path when it cannot.
+// Reads a driver file; throws HostError naming the path and the reason when
+// it cannot, or when it is larger than kMaxDriverFileBytes.
 std::vector<uint8_t> readDriverFile(const std::string& path);
 
-// The same, for the driver file at this path.
+// The same, for the driver file at this path; errors name the path.
 std::unique_ptr<EmulatorBackend> makeEmulatorBackendFromFile(const std::string& path,
                                                              EmulatorOptions options = {});
 

@@ -12,12 +12,20 @@ namespace {
 
 constexpr uint16_t kRecordsLimit = kStackTop - 0x1000;  // leaves the stack its room
 constexpr unsigned kParagraphsPerKb = 64;
+constexpr unsigned kControlBlock = 1;  // the paragraph heading what stays free after the image
 constexpr uint8_t kOutputFill = 0;
 
 std::string Hex4(uint32_t v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(v & 0xFFFF));
   return buf;
+}
+
+// The block the host gets for an image: its load module and the minimum
+// extra paragraphs its header asks for.
+size_t ImageBlockParagraphs(const MzModule& module) {
+  const size_t loadParagraphs = (module.loadModule.size() + 15) / 16;
+  return std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF);
 }
 
 std::string ArgumentList(const SlotInfo& info) {
@@ -86,11 +94,14 @@ std::string Outcome::line(std::string_view name) const {
   return s;
 }
 
-Host::Host(Backend& backend, HostConfig config) : backend_(backend) {
-  const unsigned freeParagraphs =
-      config.freeKb == 0 ? 0xFFFF : std::min(config.freeKb * kParagraphsPerKb, 0xFFFFu);
-  pc_.dos().layout(kHostPsp - 1, kHostPsp, kHostParagraphs, static_cast<uint16_t>(freeParagraphs));
-  pc_.dos().setCurrentOwner(kHostPsp);
+Host::Host(Backend& backend, HostConfig config) : backend_(backend), config_(config) {
+  size_t imageParagraphs = 0;
+  try {
+    imageParagraphs = ImageBlockParagraphs(parseMz(backend_.image()));
+  } catch (const HostError&) {
+    // load() reports what is wrong with the file.
+  }
+  layOutMemory(static_cast<uint16_t>(imageParagraphs));
   pc_.guard().setEnabled(config.guard);
   // The host's far calls return to an "int 20h" at the start of its block.
   pc_.memory().write8(kHostPsp, kHostReturnOffset, 0xCD);
@@ -98,6 +109,15 @@ Host::Host(Backend& backend, HostConfig config) : backend_(backend) {
   // A text screen with the cursor somewhere, as a DOS prompt leaves it.
   pc_.bios().setMode(3);
   pc_.bios().setCursor(0, 12, 2);
+}
+
+void Host::layOutMemory(uint16_t imageParagraphs) {
+  const unsigned freeParagraphs =
+      config_.freeKb == 0
+          ? 0xFFFF
+          : std::min(config_.freeKb * kParagraphsPerKb + imageParagraphs + kControlBlock, 0xFFFFu);
+  pc_.dos().layout(kHostPsp - 1, kHostPsp, kHostParagraphs, static_cast<uint16_t>(freeParagraphs));
+  pc_.dos().setCurrentOwner(kHostPsp);
 }
 
 sim::Regs Host::defaultRegs() {
@@ -119,15 +139,16 @@ LoadOutcome Host::load(LoadOptions options) {
   if (loaded()) throw HostError("the driver is loaded already");
   const MzModule module = parseMz(backend_.image());
   const size_t loadParagraphs = (module.loadModule.size() + 15) / 16;
-  const size_t wanted = options.blockParagraphs.value_or(
-      static_cast<uint16_t>(std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF)));
+  const size_t wanted =
+      options.blockParagraphs.value_or(static_cast<uint16_t>(ImageBlockParagraphs(module)));
+  if (options.blockParagraphs && config_.freeKb != 0) layOutMemory(*options.blockParagraphs);
   if (wanted < loadParagraphs) {
     throw HostError("a block of " + std::to_string(wanted) + " paragraphs cannot hold the " +
                     std::to_string(loadParagraphs) + "-paragraph driver image");
   }
   const sim::DosReply block = pc_.dos().allocate(static_cast<uint16_t>(wanted));
   if (!block.ok) {
-    throw HostError("not enough memory to load the driver: it needs " + std::to_string(wanted) +
+    throw HostError("not enough memory: the driver's image needs " + std::to_string(wanted) +
                     " paragraphs, the largest free block has " + std::to_string(block.bx));
   }
   const uint16_t segment = block.ax;
@@ -145,13 +166,14 @@ LoadOutcome Host::load(LoadOptions options) {
 LoadOutcome Host::callLoadEntry(LoadOptions options) {
   if (!loaded()) throw HostError("no driver is loaded");
   resetRecords();
-  const FarAddress record = reserve(10, 0xFF);
-  pc_.memory().write16(record.segment, record.offset + 6, options.magic);
-  pc_.memory().write16(record.segment, record.offset + 8, options.colourWord);
+  const FarAddress record = reserve(cga::kLoadRecordBytes, 0xFF);
+  pc_.memory().write16(record.segment, record.offset + cga::kMagicField, options.magic);
+  pc_.memory().write16(record.segment, record.offset + cga::kColourCountField, options.colourWord);
   const uint16_t words[] = {record.segment, record.offset};
   const sim::Regs before = defaultRegs();
   const sim::Regs after =
-      callRaw({imageSegment_, 0}, words, {{record.linear(), 10}}, "the load entry", before);
+      callRaw({imageSegment_, 0}, words, {{record.linear(), cga::kLoadRecordBytes}},
+              "the load entry", before);
   if (after.bp != before.bp || after.si != before.si || after.ds != before.ds) {
     throw HostError("the load entry did not preserve BP, SI and DS");
   }
@@ -161,7 +183,7 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
     out.record[i] =
         pc_.memory().read16(record.segment, static_cast<uint16_t>(record.offset + 2 * i));
   }
-  table_ = {out.record[2], out.record[1]};
+  table_ = {out.record[cga::kTableSegmentField / 2], out.record[cga::kTableOffsetField / 2]};
   out.imageSegment = imageSegment_;
   out.blockParagraphs = pc_.memory().read16(static_cast<uint16_t>(imageSegment_ - 1), 3);
   return out;
@@ -201,6 +223,11 @@ sim::Regs Host::callRaw(FarAddress target, std::span<const uint16_t> words,
   if (regs.sp != kStackTop) {
     const int pushed = static_cast<int>(2 * words.size());
     const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
+    if (popped < 0) {
+      throw HostError(operation + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
+                      " after the return, not " + Hex4(kStackTop) +
+                      ", so it did not even pop its return address");
+    }
     throw HostError(operation + " left the stack unbalanced: it popped " + std::to_string(popped) +
                     " bytes of arguments, not " + std::to_string(pushed));
   }
@@ -233,17 +260,22 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
                     ArgumentList(info) + "), got " + std::to_string(inputs.size()));
   }
   resetRecords();
-  std::vector<uint16_t> words;
-  std::vector<sim::AddressRange> records;
-  std::vector<FarAddress> outputs(info.args.size());
+  Encoded call = encodeInputs(info, inputs);
+  const sim::Regs after = callSlot(slot, call.words, std::move(call.records));
+  return decodeResults(info, after, call.outputs);
+}
+
+Host::Encoded Host::encodeInputs(const SlotInfo& info, std::span<const Value> inputs) {
+  Encoded call;
+  call.outputs.resize(info.args.size());
   size_t next = 0;
   for (size_t i = 0; i < info.args.size(); ++i) {
     const ArgSpec& arg = info.args[i];
     if (arg.isOutput()) {
-      outputs[i] = reserve(arg.outputSize(), kOutputFill);
-      records.push_back({outputs[i].linear(), arg.outputSize()});
-      words.push_back(outputs[i].segment);
-      words.push_back(outputs[i].offset);
+      call.outputs[i] = reserve(arg.outputSize(), kOutputFill);
+      call.records.push_back({call.outputs[i].linear(), arg.outputSize()});
+      call.words.push_back(call.outputs[i].segment);
+      call.words.push_back(call.outputs[i].offset);
       continue;
     }
     const Value& v = inputs[next++];
@@ -252,8 +284,8 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
         throw HostError("argument '" + arg.name + "' of " + info.name + " is data, not a number");
       }
       const FarAddress at = place(v.bytes);
-      words.push_back(at.segment);
-      words.push_back(at.offset);
+      call.words.push_back(at.segment);
+      call.words.push_back(at.offset);
     } else {
       if (v.isRecord) {
         throw HostError("argument '" + arg.name + "' of " + info.name + " is a number, not data");
@@ -262,11 +294,14 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
         throw HostError("argument '" + arg.name + "' of " + info.name + ": " +
                         std::to_string(v.number) + " does not fit 16 bits");
       }
-      words.push_back(static_cast<uint16_t>(v.number));
+      call.words.push_back(static_cast<uint16_t>(v.number));
     }
   }
+  return call;
+}
 
-  const sim::Regs after = callSlot(slot, words, std::move(records));
+Outcome Host::decodeResults(const SlotInfo& info, const sim::Regs& after,
+                            std::span<const FarAddress> outputs) const {
   Outcome out;
   out.ax = after.ax;
   out.dx = after.dx;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/load_record.hpp"
 #include "host/backend.hpp"
 #include "host/host_error.hpp"
 #include "host/slots.hpp"
@@ -35,8 +36,8 @@ constexpr uint16_t kStackTop = 0xFFF0;
 constexpr uint16_t kArenaMcb = kHostPsp + kHostParagraphs;  // first MCB after the host
 
 struct HostConfig {
-  // Conventional memory left free for the driver after the host program;
-  // 0 means everything up to A000h.
+  // Conventional memory left free once the driver's image has its block,
+  // the same for every driver file; 0 means everything up to A000h.
   unsigned freeKb = 0;
   bool guard = true;
 };
@@ -81,14 +82,14 @@ struct Outcome {
 };
 
 struct LoadOutcome {
-  uint16_t ax = 0;                   // resident size in paragraphs
-  std::array<uint16_t, 5> record{};  // LoadRecord words +0 .. +8 after the call
+  uint16_t ax = 0;                                           // resident size in paragraphs
+  std::array<uint16_t, cga::kLoadRecordBytes / 2> record{};  // LoadRecord words after the call
   uint16_t imageSegment = 0;
   uint16_t blockParagraphs = 0;  // size of the image's DOS block after the call
 };
 
 struct LoadOptions {
-  uint16_t magic = 0xA55B;
+  uint16_t magic = cga::kMagicColours;
   uint16_t colourWord = 0x5A5A;  // what +8 holds before the call
   // Paragraphs of the block the host gets for the image; by default the
   // load module plus the header's minimum extra paragraphs.
@@ -111,7 +112,6 @@ class Host {
   LoadOutcome callLoadEntry(LoadOptions options);
   bool loaded() const { return imageSegment_ != 0; }
   uint16_t imageSegment() const { return imageSegment_; }
-  FarAddress dispatchTable() const { return table_; }
   uint16_t entryOffset(int slot) const;  // read from the table in memory
 
   // Calls a slot with the caller's inputs (every argument but the outputs,
@@ -149,7 +149,22 @@ class Host {
   const std::string& console() const { return pc_.dos().console(); }
 
  private:
+  // A slot's words and records for the caller's inputs, with the host's
+  // output records placed.
+  struct Encoded {
+    std::vector<uint16_t> words;
+    std::vector<sim::AddressRange> records;
+    std::vector<FarAddress> outputs;  // by argument; used for outputs only
+  };
+  Encoded encodeInputs(const SlotInfo& info, std::span<const Value> inputs);
+  Outcome decodeResults(const SlotInfo& info, const sim::Regs& after,
+                        std::span<const FarAddress> outputs) const;
+  // Lays out DOS memory so that freeKb stay free once an image block of
+  // this many paragraphs is taken.
+  void layOutMemory(uint16_t imageParagraphs);
+
   Backend& backend_;
+  HostConfig config_;
   sim::Pc pc_;
   uint16_t imageSegment_ = 0;
   FarAddress table_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the 16-bit driver file among it, and runs every test, then fuzzes the
-# dispatch table for a minute.
+# dispatch table for a minute on the native driver and for a minute on the
+# driver file in the emulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,3 +10,4 @@ cmake --preset check >/dev/null
 cmake --build --preset check -j "$(nproc)"
 ctest --preset check -j "$(nproc)"
 scripts/fuzz.sh 60
+scripts/fuzz.sh 60 1 driver

@@ -1,6 +1,7 @@
 #include "sim/pc.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace sim {
@@ -93,6 +94,8 @@ bool guardedCallRunning(const WriteGuard& guard) {
   return guard.enabled() && guard.inCall();
 }
 
+std::atomic<uint64_t> pcsMade{0};
+
 }  // namespace
 
 std::string GuardFault::describe() const {
@@ -107,6 +110,7 @@ void WriteGuard::beginCall(std::string operation, std::vector<AddressRange> reco
   operation_ = std::move(operation);
   records_ = std::move(records);
   inCall_ = true;
+  faultsInCall_ = 0;
   ++callSerial_;
 }
 
@@ -117,10 +121,12 @@ void WriteGuard::endCall() {
 }
 
 void WriteGuard::recordFault(uint32_t address) {
-  faults_.push_back(GuardFault{address & kAddressMask, operation_});
+  if (++faultsInCall_ <= kFaultsKeptPerCall) {
+    faults_.push_back(GuardFault{address & kAddressMask, operation_});
+  }
 }
 
-Pc::Pc() : dos_(memory_), bios_(memory_) {}
+Pc::Pc() : serial_(++pcsMade), dos_(memory_), bios_(memory_) {}
 
 void Pc::interrupt(uint8_t vector, Regs& regs) {
   areasSerial_ = 0;  // DOS may have moved a block's end
@@ -131,7 +137,9 @@ void Pc::interrupt(uint8_t vector, Regs& regs) {
     serveVideo(bios_, regs);
   } else if (vector == kDosInterrupt) {
     call.kind = ServiceCall::Kind::Int21;
-    serveDos(dos_, regs);
+    if (regs.ah() != kPrintString || dos_.console().size() < kConsoleBytes) {
+      serveDos(dos_, regs);
+    }
     // Blocks taken during a guarded call are the driver's until anyone frees them.
     const bool succeeded = !regs.carry();
     if (call.in.ah() == kAllocate && succeeded && guardedCallRunning(guard_)) {

@@ -43,8 +43,12 @@ struct GuardFault {
 // (B800:0000-3FFF), the DOS block that holds its own image, the DOS blocks
 // it allocated during its calls and has not freed, and the records that the
 // call was handed. Any other write is a fault: it is recorded and dropped.
+// The log keeps the first kFaultsKeptPerCall faults of each call and counts
+// the rest, so that a driver writing everywhere cannot fill the host's memory.
 class WriteGuard {
  public:
+  static constexpr uint64_t kFaultsKeptPerCall = 64;
+
   void setEnabled(bool on) { enabled_ = on; }
   bool enabled() const { return enabled_; }
 
@@ -59,11 +63,14 @@ class WriteGuard {
   void recordFault(uint32_t address);
   const std::vector<GuardFault>& faults() const { return faults_; }
   void clearFaults() { faults_.clear(); }
+  // Faults of the call running or last run, kept or not.
+  uint64_t faultsInCall() const { return faultsInCall_; }
 
  private:
   bool enabled_ = true;
   bool inCall_ = false;
   uint64_t callSerial_ = 0;
+  uint64_t faultsInCall_ = 0;
   std::string operation_;
   std::vector<AddressRange> records_;
   std::vector<GuardFault> faults_;
@@ -71,6 +78,11 @@ class WriteGuard {
 
 class Pc {
  public:
+  // Console text a driver may leave: what it prints once the console holds
+  // this much is dropped, so that a driver printing in a loop cannot fill
+  // the host's memory.
+  static constexpr size_t kConsoleBytes = 64 * 1024;
+
   Pc();
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
@@ -85,6 +97,9 @@ class Pc {
   const WriteGuard& guard() const { return guard_; }
   VideoWrites& videoWrites() { return videoWrites_; }
   const VideoWrites& videoWrites() const { return videoWrites_; }
+  // Different for every simulated PC made in this process, so that an
+  // emulator knows a new machine even where a dropped one's memory is reused.
+  uint64_t serial() const { return serial_; }
 
   // Serves interrupt 10h or 21h with the registers as a real handler would
   // see them: results in the registers, CF set in flags for DOS errors.
@@ -118,6 +133,7 @@ class Pc {
  private:
   void readDriverAreas() const;
 
+  uint64_t serial_;
   Memory memory_;
   Dos dos_;
   Bios bios_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/call_sequence.hpp"
+#include "fuzz/hostile_files.hpp"
 #include "fuzz/script_case.hpp"
 #include "tests/driver_fixture.hpp"
 
@@ -65,6 +66,23 @@ TEST(FuzzCases, ReplayWithoutFinding) {
     EXPECT_FALSE(f.has_value()) << file.filename() << ": call " << f->call << ": " << f->what
                                 << "\n"
                                 << fuzz::Describe(c);
+  }
+}
+
+// Every case loads the driver, whatever memory it leaves free; a driver
+// that does not load is reported, never passed over.
+TEST(FuzzCases, ADriverThatCannotBeLoadedIsReportedAsSuch) {
+  std::vector<uint8_t> tooLarge;
+  for (const fuzz::HostileFile& f : fuzz::HostileFiles({})) {
+    if (f.name == "image-larger-than-memory") tooLarge = f.bytes;
+  }
+  ASSERT_FALSE(tooLarge.empty());
+  const auto backend = host::makeEmulatorBackend(tooLarge);
+  for (const unsigned freeKb : {0u, 4u, 64u}) {
+    const std::optional<fuzz::Finding> f = fuzz::Run({freeKb, {}}, *backend);
+    ASSERT_TRUE(f.has_value()) << freeKb << " KB free";
+    EXPECT_TRUE(f->notLoaded);
+    EXPECT_NE(f->what.find("not enough memory"), std::string::npos) << f->what;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -249,8 +250,12 @@ Point LineEnd(Script& s, const Point& a) {
   if (roll < 15) return {a.x, b.y};
   if (roll < 30) return {b.x, a.y};
   if (roll < 40) {
+    // At 45 degrees, cut where it would leave the range points lie in, so
+    // that its end and every difference still fit 16 bits.
     const int d = b.x - a.x;
-    return {b.x, s.random.percent(50) ? a.y + d : a.y - d};
+    const int y = std::clamp(s.random.percent(50) ? a.y + d : a.y - d, -kFar, kFar);
+    const int run = std::abs(y - a.y);
+    return {d < 0 ? a.x - run : a.x + run, y};
   }
   if (roll < 45) return a;
   return b;

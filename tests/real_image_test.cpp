@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -190,58 +189,6 @@ TEST(RealAndNativeDrivers, WrapAWordAtTheLastOffsetOfASegmentToItsStart) {
     EXPECT_TRUE(h.pc().guard().faults().empty());
   }
 }
-
-// ---- The emulator backend with broken drivers -------------------------------
-
-// A driver file whose load module is just this code.
-std::vector<uint8_t> TinyDriverFile(const std::vector<uint8_t>& code) {
-  constexpr size_t kHeader = 32;
-  std::vector<uint8_t> file(kHeader + code.size(), 0);
-  file[0] = 'M';
-  file[1] = 'Z';
-  file[2] = static_cast<uint8_t>(file.size() % 512);
-  file[4] = static_cast<uint8_t>((file.size() + 511) / 512);
-  file[8] = kHeader / 16;
-  file[0x18] = 28;  // relocation table, empty
-  for (size_t i = 0; i < code.size(); ++i) file[kHeader + i] = code[i];
-  return file;
-}
-
-struct BrokenCase {
-  const char* what;
-  std::vector<uint8_t> code;
-  std::string message;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* os) {
-  *os << c.what;
-}
-
-class BrokenDrivers : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(BrokenDrivers, FailTheCallWithAHostError) {
-  host::EmulatorOptions options;
-  options.instructionBudget = 100'000;
-  const std::unique_ptr<host::Backend> backend =
-      host::makeEmulatorBackend(TinyDriverFile(GetParam().code), options);
-  host::Host h(*backend);
-  try {
-    h.load();
-    FAIL() << "the load entry returned";
-  } catch (const host::HostError& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
-  EXPECT_FALSE(h.pc().guard().inCall());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenDrivers,
-    ::testing::Values(
-        BrokenCase{"Runaway", {0xEB, 0xFE}, "did not return within 100000 instructions"},
-        BrokenCase{"Breakpoint", {0xCC}, "unexpected interrupt 03h"},
-        BrokenCase{"DivideByZero", {0x31, 0xC0, 0xF6, 0xF0}, "unexpected interrupt 00h"},
-        BrokenCase{"InvalidInstruction", {0x0F, 0xFF}, "failed in the emulator"}),
-    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace cgatest

@@ -1,0 +1,237 @@
+// Driver files made to hurt the host end with a clear error: in the host
+// library, and through cgahost in a process of its own, in bounded time and
+// memory.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fuzz/hostile_files.hpp"
+#include "host/emulator_backend.hpp"
+#include "host/host.hpp"
+
+namespace cgatest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<uint8_t>& DriverFile() {
+  static const std::vector<uint8_t> file = host::readDriverFile(CGA_DRIVER_FILE);
+  return file;
+}
+
+// What the host reports for a driver file it loads and opens the display
+// with: the error, the first write-guard fault, or "ran".
+std::string Report(const std::vector<uint8_t>& file) {
+  try {
+    const std::unique_ptr<host::Backend> backend = host::makeEmulatorBackend(file);
+    host::Host h(*backend);
+    auto fault = [&]() -> std::string {
+      const auto& faults = h.pc().guard().faults();
+      return faults.empty() ? "" : faults.front().describe();
+    };
+    h.load();
+    if (!fault().empty()) return fault();
+    h.invoke("OpenDisplay", {1});
+    if (!fault().empty()) return fault();
+    return "ran";
+  } catch (const host::HostError& e) {
+    return e.what();
+  }
+}
+
+TEST(HostileDriverFiles, EachEndsWithItsError) {
+  for (const fuzz::HostileFile& f : fuzz::HostileFiles(DriverFile())) {
+    const std::string report = Report(f.bytes);
+    EXPECT_NE(report.find(f.report), std::string::npos)
+        << f.name << ": expected \"" << f.report << "\" in\n  " << report;
+  }
+}
+
+// The budget holds in both ways of counting: exactly, instruction by
+// instruction, and by translated blocks, each one instruction or more.
+TEST(HostileDriverFiles, RunawaysStopAtTheBudgetCountedEitherWay) {
+  for (const bool counting : {false, true}) {
+    host::EmulatorOptions options;
+    options.instructionBudget = 1000;
+    options.countInstructions = counting;
+    const auto backend = host::makeEmulatorBackend(fuzz::TinyDriverFile({{0xEB, 0xFE}}), options);
+    host::Host h(*backend);
+    try {
+      h.load();
+      ADD_FAILURE() << "the load entry returned";
+    } catch (const host::HostError& e) {
+      EXPECT_NE(std::string(e.what()).find("did not return within 1000 instructions"),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_FALSE(h.pc().guard().inCall());
+    EXPECT_EQ(backend->lastCallBlocks(), 1001u);  // jmp $ is a block of one instruction
+    EXPECT_EQ(backend->lastCallInstructions(), counting ? 1001u : 0u);
+  }
+}
+
+const fuzz::HostileFile& Hostile(const std::string& name) {
+  static const std::vector<fuzz::HostileFile> files = fuzz::HostileFiles({});
+  for (const fuzz::HostileFile& f : files) {
+    if (f.name == name) return f;
+  }
+  throw std::runtime_error("no hostile file " + name);
+}
+
+// A driver writing everywhere is stopped with its writes dropped, and the
+// host keeps only the first of them; one printing without end leaves no
+// more than the console holds.
+TEST(HostileDriverFiles, WhatTheyLeaveStaysBounded) {
+  {
+    const auto backend = host::makeEmulatorBackend(Hostile("writes-everywhere").bytes);
+    host::Host h(*backend);
+    EXPECT_THROW(h.load(), host::HostError);
+    EXPECT_EQ(h.pc().guard().faults().size(), sim::WriteGuard::kFaultsKeptPerCall);
+    for (uint32_t a = 0x20000; a < 0x20100; ++a) ASSERT_EQ(h.pc().memory().read8(a), 0) << a;
+  }
+  {
+    const auto backend = host::makeEmulatorBackend(Hostile("prints-without-end").bytes);
+    host::Host h(*backend);
+    EXPECT_THROW(h.load(), host::HostError);
+    EXPECT_GE(h.console().size(), sim::Pc::kConsoleBytes);
+    EXPECT_LT(h.console().size(), 2 * sim::Pc::kConsoleBytes);
+  }
+}
+
+// Whatever the host's side throws inside the engine's callbacks ends the
+// call with an error; it never passes through the engine.
+TEST(HostileDriverFiles, AnErrorInsideTheEngineEndsTheCall) {
+  host::EmulatorOptions options;
+  options.onBlock = [](uint32_t) { throw std::runtime_error("the observer gave up"); };
+  const auto backend = host::makeEmulatorBackend(host::readDriverFile(CGA_DRIVER_FILE), options);
+  host::Host h(*backend);
+  try {
+    h.load();
+    ADD_FAILURE() << "the load entry returned";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("the host failed: the observer gave up"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(h.pc().guard().inCall());
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ChildRun {
+  int exitCode = -1;
+  std::string err;
+  long maxRssKb = 0;
+  double seconds = 0;
+};
+
+// cgahost run SCRIPT --driver FILE, with standard output and error in the
+// folder, stopped by the system if it spends more than a minute of
+// processor time.
+ChildRun Cgahost(const fs::path& dir, const fs::path& script, const fs::path& driver) {
+  const fs::path out = dir / ".stdout";
+  const fs::path err = dir / ".stderr";
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit cpu{60, 60};
+    setrlimit(RLIMIT_CPU, &cpu);
+    if (!freopen(script.c_str(), "r", stdin) || !freopen(out.c_str(), "w", stdout) ||
+        !freopen(err.c_str(), "w", stderr)) {
+      _exit(126);
+    }
+    execl(CGAHOST_PATH, "cgahost", "run", script.c_str(), "--driver", driver.c_str(), nullptr);
+    _exit(127);
+  }
+  ChildRun run;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.maxRssKb = usage.ru_maxrss;
+  run.err = ReadText(err);
+  return run;
+}
+
+// No hostile file may make cgahost take more memory than this.
+constexpr long kMemoryBoundKb = 512 * 1024;
+
+TEST(HostileDriverFiles, CgahostEndsEachWithExitStatusOneInBoundedMemory) {
+  std::string pattern = (fs::temp_directory_path() / "cgahost-hostile-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path script = dir / "open.cgs";
+  std::ofstream(script) << "OpenDisplay 1\nDrawLine 0 0 319 199\n";
+  ChildRun largest;
+  ChildRun longest;
+  std::string largestName;
+  std::string longestName;
+  for (const fuzz::HostileFile& f : fuzz::HostileFiles(DriverFile())) {
+    const fs::path file = dir / f.name;
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.bytes.data()),
+               static_cast<std::streamsize>(f.bytes.size()));
+    const ChildRun run = Cgahost(dir, script, file);
+    EXPECT_EQ(run.exitCode, 1) << f.name << ":\n" << run.err;
+    EXPECT_NE(run.err.find(f.report), std::string::npos)
+        << f.name << ": expected \"" << f.report << "\" in\n  " << run.err;
+    EXPECT_LT(run.maxRssKb, kMemoryBoundKb) << f.name;
+    if (run.maxRssKb > largest.maxRssKb) {
+      largest = run;
+      largestName = f.name;
+    }
+    if (run.seconds > longest.seconds) {
+      longest = run;
+      longestName = f.name;
+    }
+  }
+  std::printf("hostile files: most memory %ld KB (%s), longest %.2f s (%s)\n", largest.maxRssKb,
+              largestName.c_str(), longest.seconds, longestName.c_str());
+  fs::remove_all(dir);
+}
+
+TEST(HostileDriverFiles, PathsThatAreNoDriverFileAreNamedWithTheReason) {
+  std::string pattern = (fs::temp_directory_path() / "cgahost-hostile-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const fs::path huge = dir / "huge.exe";
+  std::ofstream(huge, std::ios::binary).put('M');
+  fs::resize_file(huge, 3 * 1024 * 1024);
+  struct Case {
+    fs::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir, "cannot read the driver file " + dir.string() + ": Is a directory"},
+      {dir / "missing.exe",
+       "cannot read the driver file " + (dir / "missing.exe").string() + ": No such file"},
+      {huge, "the driver file " + huge.string() + " is larger than 2 MiB"},
+  };
+  for (const Case& c : cases) {
+    try {
+      host::makeEmulatorBackendFromFile(c.path);
+      ADD_FAILURE() << c.path << " was taken for a driver file";
+    } catch (const host::HostError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace cgatest
