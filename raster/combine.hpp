@@ -35,11 +35,16 @@ inline void CombineByte(uint16_t offset, uint8_t colourBits) {
   }
 }
 
-// The same for count whole bytes from offset.
+// The same for count whole bytes from offset. Painting all four pixels in
+// colour 3 sets every bit, which is a plain store.
 template <WriteMode Mode>
 inline void CombineRun(uint16_t offset, uint16_t count, uint8_t colourBits) {
   if constexpr (Mode == WriteMode::Paint) {
-    platform::frameOrRun(offset, count, colourBits);
+    if (colourBits == 0xFF) {
+      platform::frameStoreRun(offset, count, colourBits);
+    } else {
+      platform::frameOrRun(offset, count, colourBits);
+    }
   } else {
     platform::frameXorRun(offset, count, colourBits);
   }

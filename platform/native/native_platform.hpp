@@ -73,8 +73,13 @@ inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
   for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
 }
 
+// A store is the C library's fill, at its speed.
 inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
-  ChangeRun(offset, count, [value](uint8_t) { return value; });
+  if (!RunInFrame(offset, count)) [[unlikely]] {
+    ChangeRun(offset, count, [value](uint8_t) { return value; });
+    return;
+  }
+  __builtin_memset(native::g_frameBase + offset, value, count);
 }
 inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
   ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b | bits); });

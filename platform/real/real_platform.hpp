@@ -78,14 +78,34 @@ template <RunChange Change>
   }
 }
 
-// A run of whole frame bytes, four at a time, then the bytes left over.
+// A run of whole frame bytes. A store is two string instructions, which
+// count once a repetition: four bytes a step, then the bytes left over.
+// OR and XOR change sixteen bytes a loop step, then four, then one.
 template <RunChange Change>
 [[gnu::always_inline]] inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits) {
   const uint32_t pattern = bits * 0x01010101u;
-  uint32_t at = offset;
-  const uint32_t end = at + count;
-  for (; at + 4 <= end; at += 4) ChangeFour<Change>(at, pattern);
-  for (; at < end; ++at) ChangeOne<Change>(at, bits);
+  if constexpr (Change == RunChange::Store) {
+    uint32_t at = offset;
+    uint32_t fours = count >> 2;
+    asm volatile(
+        "pushw %%es\n\tpushw %%gs\n\tpopw %%es\n\t"
+        "rep stosl\n\tmovl %[rest], %%ecx\n\trep stosb\n\t"
+        "popw %%es"
+        : "+D"(at), "+c"(fours)
+        : "a"(pattern), [rest] "r"(static_cast<uint32_t>(count & 3u))
+        : "memory");
+  } else {
+    uint32_t at = offset;
+    const uint32_t end = at + count;
+    for (; at + 16 <= end; at += 16) {
+      ChangeFour<Change>(at, pattern);
+      ChangeFour<Change>(at + 4, pattern);
+      ChangeFour<Change>(at + 8, pattern);
+      ChangeFour<Change>(at + 12, pattern);
+    }
+    for (; at + 4 <= end; at += 4) ChangeFour<Change>(at, pattern);
+    for (; at < end; ++at) ChangeOne<Change>(at, bits);
+  }
 }
 
 }  // namespace real
