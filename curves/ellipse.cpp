@@ -69,7 +69,7 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   g.currentX = cx;
   g.currentY = cy;
   WorldWindow w;
-  if (!DrawableWindow(g, w)) return;
+  if (!DrawableWindow(w)) return;
   const int32_t shiftX = form == Form::Wide ? half : 0;
   const int32_t shiftY = form == Form::Tall ? half : 0;
   const auto plotEightWay = [&](int32_t x, int32_t y) {
@@ -101,7 +101,7 @@ void FillCircle(int16_t cx, int16_t cy, int16_t m) {
   // DrawLine would leave it.
   GraphicsState& g = Data().graphics;
   WorldWindow w{0, 1, 0, 0};
-  if (!DrawableWindow(g, w)) w.ymin = 1;
+  if (!DrawableWindow(w)) w.ymin = 1;
   int16_t lastX = cx, lastY = cy;
   const auto span = [&](int16_t left, int16_t right, int16_t y) {
     if (y >= w.ymin && y <= w.ymax) DrawLine(left, y, right, y);

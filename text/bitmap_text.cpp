@@ -19,7 +19,7 @@ void DrawBitmapString() {
   const std::array<uint8_t, kTextBufferSize>& text = TextBuffer();
   const int32_t count = text[0];
   WorldWindow w;
-  if (g.zoom != 1 || count == 0 || !DrawableWindow(g, w)) return;
+  if (g.zoom != 1 || count == 0 || !DrawableWindow(w)) return;
   const int32_t x = g.currentX;
   const int32_t y = g.currentY;
   if (y > w.ymax || y - 7 < w.ymin) return;
