@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/platform.hpp"
+#include "raster/line_steps.hpp"
 #include "raster/raster_state.hpp"
 
 namespace cga {
@@ -47,6 +48,26 @@ inline void CombineRun(uint16_t offset, uint16_t count, uint8_t colourBits) {
     }
   } else {
     platform::frameXorRun(offset, count, colourBits);
+  }
+}
+
+// A sloping, vertical or 45-degree line walked right or down (see
+// line_steps.hpp).
+template <WriteMode Mode>
+inline void CombineLineRight(const LineSteps& steps) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrLineRight(steps);
+  } else {
+    platform::frameXorLineRight(steps);
+  }
+}
+
+template <WriteMode Mode>
+inline void CombineLineDown(const LineSteps& steps) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrLineDown(steps);
+  } else {
+    platform::frameXorLineDown(steps);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/line_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -86,6 +87,111 @@ inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
 }
 inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
   ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
+}
+
+namespace native {
+
+// One frame byte changed in place through a base the caller holds, so that
+// the store cannot make the compiler fetch the base again.
+template <class Change>
+inline void ChangeByteAt(uint8_t* base, uint16_t offset, Change change) {
+  if (static_cast<uint16_t>(offset - cga::kFrameBias) >= cga::kFrameBytes) [[unlikely]] {
+    frameFault(offset);
+    return;
+  }
+  base[offset] = change(base[offset]);
+}
+
+// Walking right, the pixels of each byte are gathered and the byte changed
+// once when the walk leaves it.
+template <class Combine>
+inline void LineRight(const cga::LineSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  uint16_t offset = static_cast<uint16_t>(s.offset);
+  uint8_t mask = s.mask;
+  uint8_t gathered = 0;
+  int32_t err = s.err;
+  const auto flush = [&] {
+    if (gathered == 0) return;
+    const auto bits = static_cast<uint8_t>(gathered & s.fillByte);
+    ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+    gathered = 0;
+  };
+  for (uint32_t n = s.moves; n != 0; --n) {
+    gathered = static_cast<uint8_t>(gathered | mask);
+    mask = static_cast<uint8_t>(mask >> 2);
+    if (mask == 0) {
+      flush();
+      mask = cga::PixelMasks[0];
+      ++offset;
+    }
+    if (err > 0) {
+      flush();
+      offset = s.minorStep != 0 ? cga::StepDown(offset) : cga::StepUp(offset);
+      err += s.diagonal;
+    } else {
+      err += s.straight;
+    }
+  }
+  gathered = static_cast<uint8_t>(gathered | mask);
+  flush();
+}
+
+template <class Combine>
+inline void LineDown(const cga::LineSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  uint16_t offset = static_cast<uint16_t>(s.offset);
+  uint8_t mask = s.mask;
+  auto bits = static_cast<uint8_t>(mask & s.fillByte);
+  int32_t err = s.err;
+  for (uint32_t n = s.moves;; --n) {
+    ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+    if (n == 0) return;
+    offset = cga::StepDown(offset);
+    if (err > 0) {
+      if (s.minorStep != 0) {
+        mask = static_cast<uint8_t>(mask >> 2);
+        if (mask == 0) {
+          mask = cga::PixelMasks[0];
+          ++offset;
+        }
+      } else {
+        mask = static_cast<uint8_t>(mask << 2);
+        if (mask == 0) {
+          mask = cga::PixelMasks[cga::kPixelsPerByte - 1];
+          --offset;
+        }
+      }
+      bits = static_cast<uint8_t>(mask & s.fillByte);
+      err += s.diagonal;
+    } else {
+      err += s.straight;
+    }
+  }
+}
+
+inline uint8_t Or(uint8_t b, uint8_t bits) {
+  return static_cast<uint8_t>(b | bits);
+}
+inline uint8_t Xor(uint8_t b, uint8_t bits) {
+  return static_cast<uint8_t>(b ^ bits);
+}
+
+}  // namespace native
+
+// A line walked right or down by its error terms (raster/line_steps.hpp),
+// each pixel combined into the frame.
+inline void frameOrLineRight(const cga::LineSteps& steps) {
+  native::LineRight(steps, native::Or);
+}
+inline void frameXorLineRight(const cga::LineSteps& steps) {
+  native::LineRight(steps, native::Xor);
+}
+inline void frameOrLineDown(const cga::LineSteps& steps) {
+  native::LineDown(steps, native::Or);
+}
+inline void frameXorLineDown(const cga::LineSteps& steps) {
+  native::LineDown(steps, native::Xor);
 }
 
 namespace native {

@@ -11,6 +11,7 @@
 
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
+#include "raster/line_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -127,6 +128,29 @@ template <RunChange Change>
 }
 [[gnu::always_inline]] inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
   real::ChangeRun<real::RunChange::Xor>(offset, count, bits);
+}
+
+namespace real {
+// The line walkers of line_walk.S.
+extern "C" void cga_or_line_right(const cga::LineSteps& steps);
+extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
+extern "C" void cga_or_line_down(const cga::LineSteps& steps);
+extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
+}  // namespace real
+
+// A line walked right or down by its error terms (raster/line_steps.hpp),
+// each pixel combined into the frame.
+inline void frameOrLineRight(const cga::LineSteps& steps) {
+  real::cga_or_line_right(steps);
+}
+inline void frameXorLineRight(const cga::LineSteps& steps) {
+  real::cga_xor_line_right(steps);
+}
+inline void frameOrLineDown(const cga::LineSteps& steps) {
+  real::cga_or_line_down(steps);
+}
+inline void frameXorLineDown(const cga::LineSteps& steps) {
+  real::cga_xor_line_down(steps);
 }
 
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
