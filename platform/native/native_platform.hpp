@@ -143,15 +143,14 @@ inline void LineDown(const cga::LineSteps& s, Combine combine) {
   const uint8_t fill = s.fillByte;
   const int32_t straight = s.straight, diagonal = s.diagonal;
   uint16_t row = static_cast<uint16_t>(s.offset);
-  unsigned column = (__builtin_ctz(s.mask) ^ 6u) >> 1;
-  if constexpr (!Right) {
-    column += 4 * 128;  // walking left stays above 0
-    row = static_cast<uint16_t>(row - 128);
-  }
+  // Walking left, the column counts from 128 bytes to the left, so that it
+  // stays above 0.
+  constexpr unsigned kLeftBias = Right ? 0 : 128;
+  unsigned column = ((__builtin_ctz(s.mask) ^ 6u) >> 1) + 4 * kLeftBias;
   int32_t err = s.err;
   for (uint32_t n = s.moves;; --n) {
     const auto bits = static_cast<uint8_t>(cga::PixelMasks[column & 3] & fill);
-    ChangeByteAt(base, static_cast<uint16_t>(row + (column >> 2)),
+    ChangeByteAt(base, static_cast<uint16_t>(row + (column >> 2) - kLeftBias),
                  [&](uint8_t b) { return combine(b, bits); });
     if (n == 0) return;
     row = cga::StepDown(row);
