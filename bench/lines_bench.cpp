@@ -3,11 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <random>
 #include <vector>
 
 #include "bench/bench_common.hpp"
+#include "bench/shapes.hpp"
 
 namespace {
 
@@ -24,39 +23,13 @@ struct ScreenDriver : Driver {
   }
 };
 
-// Random lines with both ends on the screen, and the pixels they cover.
-struct LineSet {
-  std::vector<Words> lines;
-  int64_t pixels = 0;
-};
-
-LineSet RandomLines(int count) {
-  std::mt19937 random(1);
-  std::uniform_int_distribution<int> x(0, 319), y(0, 199);
-  LineSet set;
-  for (int i = 0; i < count; ++i) {
-    const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
-    set.lines.push_back({static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                         static_cast<uint16_t>(x2), static_cast<uint16_t>(y2)});
-    set.pixels += std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
+std::vector<Words> SlotWords(const std::vector<bench::Box>& boxes) {
+  std::vector<Words> words;
+  for (const bench::Box& b : boxes) {
+    words.push_back({static_cast<uint16_t>(b.x1), static_cast<uint16_t>(b.y1),
+                     static_cast<uint16_t>(b.x2), static_cast<uint16_t>(b.y2)});
   }
-  return set;
-}
-
-// Random rectangles whose sides run from 1 to maxSide pixels, on the screen.
-LineSet RandomRects(int count, int maxSide) {
-  std::mt19937 random(2);
-  std::uniform_int_distribution<int> side(1, maxSide);
-  LineSet set;
-  for (int i = 0; i < count; ++i) {
-    const int w = std::min(side(random), 320), h = std::min(side(random), 200);
-    const int x1 = std::uniform_int_distribution<int>(0, 320 - w)(random);
-    const int y1 = std::uniform_int_distribution<int>(0, 200 - h)(random);
-    set.lines.push_back({static_cast<uint16_t>(x1), static_cast<uint16_t>(y1),
-                         static_cast<uint16_t>(x1 + w - 1), static_cast<uint16_t>(y1 + h - 1)});
-    set.pixels += static_cast<int64_t>(w) * h;
-  }
-  return set;
+  return words;
 }
 
 // One rectangle over the whole screen. Arg: 0 paint, 1 XOR.
@@ -88,10 +61,11 @@ BENCHMARK(BM_InvertRectFullScreen);
 // 256 random lines a iteration; pixels are those each line covers.
 void DrawLineSet(benchmark::State& state, int slot) {
   ScreenDriver d;
-  const LineSet set = RandomLines(256);
-  const AgainstMemset timer(state, set.pixels, static_cast<int64_t>(set.lines.size()));
+  const auto set = bench::RandomLines(256);
+  const std::vector<Words> lines = SlotWords(set.shapes);
+  const AgainstMemset timer(state, set.pixels, static_cast<int64_t>(lines.size()));
   for (auto _ : state) {
-    for (const Words& line : set.lines) d.h.callSlot(slot, line);
+    for (const Words& line : lines) d.h.callSlot(slot, line);
   }
 }
 
@@ -115,10 +89,11 @@ BENCHMARK(BM_RandomBusLines);
 // 256 random rectangles a iteration. Arg: the largest side.
 void BM_RandomRects(benchmark::State& state) {
   ScreenDriver d;
-  const LineSet set = RandomRects(256, static_cast<int>(state.range(0)));
-  const AgainstMemset timer(state, set.pixels, static_cast<int64_t>(set.lines.size()));
+  const auto set = bench::RandomRects(256, static_cast<int>(state.range(0)));
+  const std::vector<Words> rects = SlotWords(set.shapes);
+  const AgainstMemset timer(state, set.pixels, static_cast<int64_t>(rects.size()));
   for (auto _ : state) {
-    for (const Words& rect : set.lines) d.h.callSlot(bench::slot::FillRect, rect);
+    for (const Words& rect : rects) d.h.callSlot(bench::slot::FillRect, rect);
   }
 }
 BENCHMARK(BM_RandomRects)->Arg(16)->Arg(320);

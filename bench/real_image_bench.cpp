@@ -1,7 +1,7 @@
 // What the real driver file costs: emulated instructions per pixel and per
 // call for the driver's operations, each beside the native build's time for
 // the same calls. An iteration is one pass of the calls in the emulator;
-// the counts are exact, so every pass gives the same figures. A rep-prefixed
+// the counts are exact, so one pass gives the figures. A rep-prefixed
 // string instruction counts once per repetition.
 //
 // Counters: instructions (one pass), instr_per_call, instr_per_pixel (or
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/bench_common.hpp"
+#include "bench/shapes.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 
@@ -139,10 +140,6 @@ std::vector<Step> ScreenWindow() {
   return {{bench::slot::SetClipWindow, Corners(0, 0, 319, 199), {}}};
 }
 
-int64_t LinePixels(int x1, int y1, int x2, int y2) {
-  return std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1;
-}
-
 Workload FullScreen(int slot, bool xorMode) {
   Workload w{ScreenWindow(), {{slot, Corners(0, 0, 319, 199), {}}}, {}, 320 * 200};
   if (xorMode) w.setup.push_back({bench::slot::SetXorMode, {}, {}});
@@ -162,16 +159,16 @@ Workload Invert(host::Host&) {
   return FullScreen(bench::slot::InvertRect, false);
 }
 
-// 256 lines with both ends on the screen, the same every time.
-Workload RandomLines(int slot) {
+Words Corners(const bench::Box& b) {
+  return Corners(b.x1, b.y1, b.x2, b.y2);
+}
+
+// Lines with both ends on the screen, the same every time.
+Workload RandomLines(int slot, int count = 256) {
   Workload w{ScreenWindow(), {}, {}, 0};
-  std::mt19937 random(1);
-  std::uniform_int_distribution<int> x(0, 319), y(0, 199);
-  for (int i = 0; i < 256; ++i) {
-    const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
-    w.pass.push_back({slot, Corners(x1, y1, x2, y2), {}});
-    w.units += LinePixels(x1, y1, x2, y2);
-  }
+  const auto lines = bench::RandomLines(count);
+  for (const bench::Box& b : lines.shapes) w.pass.push_back({slot, Corners(b), {}});
+  w.units = lines.pixels;
   return w;
 }
 
@@ -237,16 +234,26 @@ Workload SteepLines(host::Host&) {
 // 256 rectangles on the screen whose sides run from 1 to maxSide pixels.
 Workload RandomRects(int maxSide) {
   Workload w{ScreenWindow(), {}, {}, 0};
-  std::mt19937 random(2);
-  std::uniform_int_distribution<int> side(1, maxSide);
-  for (int i = 0; i < 256; ++i) {
-    const int width = std::min(side(random), 320), height = std::min(side(random), 200);
-    const int x1 = std::uniform_int_distribution<int>(0, 320 - width)(random);
-    const int y1 = std::uniform_int_distribution<int>(0, 200 - height)(random);
-    w.pass.push_back({bench::slot::FillRect, Corners(x1, y1, x1 + width - 1, y1 + height - 1), {}});
-    w.units += static_cast<int64_t>(width) * height;
+  const auto rects = bench::RandomRects(256, maxSide);
+  for (const bench::Box& b : rects.shapes)
+    w.pass.push_back({bench::slot::FillRect, Corners(b), {}});
+  w.units = rects.pixels;
+  return w;
+}
+
+// 8 x 8 fills at each of the four pixel offsets within a byte.
+Workload Rects8x8(host::Host&) {
+  Workload w{ScreenWindow(), {}, {}, 0};
+  for (int i = 0; i < 64; ++i) {
+    const int x = 37 * i % 300 + i % 4, y = 23 * i % 190;
+    w.pass.push_back({bench::slot::FillRect, Corners(x, y, x + 7, y + 7), {}});
+    w.units += 64;
   }
   return w;
+}
+
+Workload TableLines(host::Host&) {
+  return RandomLines(bench::slot::DrawLine, 1000);
 }
 
 Workload SmallRects(host::Host&) {
@@ -291,13 +298,13 @@ uint16_t Word(int v) {
 
 // 39 characters across the screen, 25 rows of them; units are characters.
 Workload BitmapText(host::Host& h) {
-  std::vector<uint8_t> text = {39};
-  for (int i = 0; i < 39; ++i) text.push_back(static_cast<uint8_t>('A' + i % 26));
+  const bench::TextRows rows = bench::ScreenOfText();
+  std::vector<uint8_t> text = {static_cast<uint8_t>(rows.text.size())};
+  text.insert(text.end(), rows.text.begin(), rows.text.end());
   const host::FarAddress at = h.place(text);
-  Workload w{ScreenWindow(), {}, {}, 0};
-  for (int row = 0; row < 25; ++row) {
-    w.pass.push_back({bench::slot::DrawTextAt, {at.segment, at.offset, 0, Word(7 + 8 * row)}, {}});
-    w.units += 39;
+  Workload w{ScreenWindow(), {}, {}, rows.characters};
+  for (const int16_t y : rows.baseline) {
+    w.pass.push_back({bench::slot::DrawTextAt, {at.segment, at.offset, Word(rows.x), Word(y)}, {}});
   }
   return w;
 }
@@ -401,68 +408,79 @@ Workload PrintBand(host::Host& h) {
 void BM_Real_FillRectFullScreen(benchmark::State& state) {
   Measure(state, state.range(0) == 0 ? FillPaint : FillXor);
 }
-BENCHMARK(BM_Real_FillRectFullScreen)->ArgName("xor")->Arg(0)->Arg(1);
+BENCHMARK(BM_Real_FillRectFullScreen)->ArgName("xor")->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_Real_EraseRectFullScreen(benchmark::State& state) {
   Measure(state, Erase);
 }
-BENCHMARK(BM_Real_EraseRectFullScreen);
+BENCHMARK(BM_Real_EraseRectFullScreen)->Iterations(1);
 
 void BM_Real_InvertRectFullScreen(benchmark::State& state) {
   Measure(state, Invert);
 }
-BENCHMARK(BM_Real_InvertRectFullScreen);
+BENCHMARK(BM_Real_InvertRectFullScreen)->Iterations(1);
 
 // Target for solid lines: at most 20 instructions per pixel.
 void BM_Real_RandomLines(benchmark::State& state) {
   Measure(state, SolidLines);
 }
-BENCHMARK(BM_Real_RandomLines);
+BENCHMARK(BM_Real_RandomLines)->Iterations(1);
 
 void BM_Real_HorizontalLines(benchmark::State& state) {
   Measure(state, HorizontalLines);
 }
-BENCHMARK(BM_Real_HorizontalLines);
+BENCHMARK(BM_Real_HorizontalLines)->Iterations(1);
 
 void BM_Real_VerticalLines(benchmark::State& state) {
   Measure(state, VerticalLines);
 }
-BENCHMARK(BM_Real_VerticalLines);
+BENCHMARK(BM_Real_VerticalLines)->Iterations(1);
 
 void BM_Real_DiagonalLines(benchmark::State& state) {
   Measure(state, DiagonalLines);
 }
-BENCHMARK(BM_Real_DiagonalLines);
+BENCHMARK(BM_Real_DiagonalLines)->Iterations(1);
 
 void BM_Real_ShallowLines(benchmark::State& state) {
   Measure(state, ShallowLines);
 }
-BENCHMARK(BM_Real_ShallowLines);
+BENCHMARK(BM_Real_ShallowLines)->Iterations(1);
 
 void BM_Real_SteepLines(benchmark::State& state) {
   Measure(state, SteepLines);
 }
-BENCHMARK(BM_Real_SteepLines);
+BENCHMARK(BM_Real_SteepLines)->Iterations(1);
 
 void BM_Real_RandomDashedLines(benchmark::State& state) {
   Measure(state, DashedLines);
 }
-BENCHMARK(BM_Real_RandomDashedLines);
+BENCHMARK(BM_Real_RandomDashedLines)->Iterations(1);
 
 void BM_Real_RandomBusLines(benchmark::State& state) {
   Measure(state, BusLines);
 }
-BENCHMARK(BM_Real_RandomBusLines);
+BENCHMARK(BM_Real_RandomBusLines)->Iterations(1);
 
 void BM_Real_RandomRects(benchmark::State& state) {
   Measure(state, state.range(0) == 16 ? SmallRects : LargeRects);
 }
-BENCHMARK(BM_Real_RandomRects)->ArgName("maxside")->Arg(16)->Arg(320);
+BENCHMARK(BM_Real_RandomRects)->ArgName("maxside")->Arg(16)->Arg(320)->Iterations(1);
+
+// 1,000 random lines, the call and the clipping included.
+void BM_Real_TableRandomLines(benchmark::State& state) {
+  Measure(state, TableLines);
+}
+BENCHMARK(BM_Real_TableRandomLines)->Iterations(1);
+
+void BM_Real_Rect8x8(benchmark::State& state) {
+  Measure(state, Rects8x8);
+}
+BENCHMARK(BM_Real_Rect8x8)->Iterations(1);
 
 void BM_Real_SetColour(benchmark::State& state) {
   Measure(state, SetColours);
 }
-BENCHMARK(BM_Real_SetColour);
+BENCHMARK(BM_Real_SetColour)->Iterations(1);
 
 void BM_Real_OpenDisplay(benchmark::State& state) {
   switch (state.range(0)) {
@@ -474,7 +492,7 @@ void BM_Real_OpenDisplay(benchmark::State& state) {
       return Measure(state, OpenDisplay<103>);
   }
 }
-BENCHMARK(BM_Real_OpenDisplay)->ArgName("factor")->Arg(1)->Arg(4)->Arg(103);
+BENCHMARK(BM_Real_OpenDisplay)->ArgName("factor")->Arg(1)->Arg(4)->Arg(103)->Iterations(1);
 
 void BM_Real_SetScaleRebuild(benchmark::State& state) {
   if (state.range(0) == 2) {
@@ -483,66 +501,66 @@ void BM_Real_SetScaleRebuild(benchmark::State& state) {
     Measure(state, ScaleRebuilds<102, 103>, 103, "entry");
   }
 }
-BENCHMARK(BM_Real_SetScaleRebuild)->Args({2, 3})->Args({102, 103});
+BENCHMARK(BM_Real_SetScaleRebuild)->Args({2, 3})->Args({102, 103})->Iterations(1);
 
 void BM_Real_DrawTextAt(benchmark::State& state) {
   Measure(state, BitmapText, 1, "char");
 }
-BENCHMARK(BM_Real_DrawTextAt);
+BENCHMARK(BM_Real_DrawTextAt)->Iterations(1);
 
 void BM_Real_DrawSizedTextAt(benchmark::State& state) {
   Measure(state, StrokeText, 1, "char");
 }
-BENCHMARK(BM_Real_DrawSizedTextAt);
+BENCHMARK(BM_Real_DrawSizedTextAt)->Iterations(1);
 
 void BM_Real_ShowBanner(benchmark::State& state) {
   Measure(state, Banner);
 }
-BENCHMARK(BM_Real_ShowBanner);
+BENCHMARK(BM_Real_ShowBanner)->Iterations(1);
 
 void BM_Real_DrawBitmapRel(benchmark::State& state) {
   Measure(state, state.range(0) == 0 ? Bitmap<0> : Bitmap<3>);
 }
-BENCHMARK(BM_Real_DrawBitmapRel)->ArgName("orientation")->Arg(0)->Arg(3);
+BENCHMARK(BM_Real_DrawBitmapRel)->ArgName("orientation")->Arg(0)->Arg(3)->Iterations(1);
 
 void BM_Real_DrawGrid(benchmark::State& state) {
   Measure(state, Grid, 1, "dot");
 }
-BENCHMARK(BM_Real_DrawGrid);
+BENCHMARK(BM_Real_DrawGrid)->Iterations(1);
 
 void BM_Real_DrawCircle(benchmark::State& state) {
   Measure(state, state.range(0) == 0 ? Circle<0> : Circle<1>);
 }
-BENCHMARK(BM_Real_DrawCircle)->ArgName("fill")->Arg(0)->Arg(1);
+BENCHMARK(BM_Real_DrawCircle)->ArgName("fill")->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_Real_DrawStadiumFilled(benchmark::State& state) {
   Measure(state, Stadium);
 }
-BENCHMARK(BM_Real_DrawStadiumFilled);
+BENCHMARK(BM_Real_DrawStadiumFilled)->Iterations(1);
 
 void BM_Real_DrawArc(benchmark::State& state) {
   Measure(state, Arc);
 }
-BENCHMARK(BM_Real_DrawArc);
+BENCHMARK(BM_Real_DrawArc)->Iterations(1);
 
 void BM_Real_DrawWideLine(benchmark::State& state) {
   Measure(state, WideLine);
 }
-BENCHMARK(BM_Real_DrawWideLine);
+BENCHMARK(BM_Real_DrawWideLine)->Iterations(1);
 
 void BM_Real_SetCursor(benchmark::State& state) {
   Measure(state, state.range(0) == 0 ? Cursor<0> : Cursor<1>);
 }
-BENCHMARK(BM_Real_SetCursor)->ArgName("crosshair")->Arg(0)->Arg(1);
+BENCHMARK(BM_Real_SetCursor)->ArgName("crosshair")->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_Real_SaveRestoreRect(benchmark::State& state) {
   Measure(state, SaveRestore);
 }
-BENCHMARK(BM_Real_SaveRestoreRect);
+BENCHMARK(BM_Real_SaveRestoreRect)->Iterations(1);
 
 void BM_Real_GetPrintBand(benchmark::State& state) {
   Measure(state, PrintBand);
 }
-BENCHMARK(BM_Real_GetPrintBand);
+BENCHMARK(BM_Real_GetPrintBand)->Iterations(1);
 
 }  // namespace

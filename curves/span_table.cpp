@@ -37,7 +37,7 @@ SpanTable SpanTableRows() {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
   SpanTable t{d.device.saveBuffer, {}, g.ymin, MappingFactor(g), 0, 0};
-  if (!DrawableWindow(g, t.window)) return t;
+  if (!DrawableWindow(t.window)) return t;
   t.firstQuotient = RowQuotient(t, t.window.ymin);
   t.count = static_cast<uint16_t>(RowQuotient(t, t.window.ymax) - t.firstQuotient + 1);
   return t;

@@ -88,10 +88,14 @@ uint8_t ObtainBuffers(FarPtr segmentDest, uint16_t largestFactor) {
   GraphicsState& g = Data().graphics;
   if (g.tableSegment == 0) {
     g.heldFactor = kNoHeldFactor;
-    if (largestFactor != 1 && !AllocScaleTable(largestFactor)) return kStatusNoMemory;
+    if (largestFactor != 1 && !AllocScaleTable(largestFactor)) {
+      UpdateDrawableWindow();
+      return kStatusNoMemory;
+    }
   }
   const uint8_t status = AllocSaveBuffer(segmentDest);
   SetPaintMode();
+  UpdateDrawableWindow();
   return status;
 }
 
@@ -107,6 +111,7 @@ void FreeBuffers() {
     g.tableSegment = 0;
   }
   g.heldFactor = kNoHeldFactor;
+  UpdateDrawableWindow();
   FreeSaveBuffer();
 }
 

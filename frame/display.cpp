@@ -41,6 +41,7 @@ uint16_t OpenDisplay(FarPtr segmentDest, uint16_t largestFactor, FarPtr status) 
     if (code == kStatusOk) code = modeCode;
   }
   d.graphics.zoom = 1;
+  UpdateDrawableWindow();
   SetPaintMode();
   platform::farWrite8(status, 0, code);
   return 0;

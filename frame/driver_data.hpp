@@ -11,6 +11,7 @@
 #include "platform/platform.hpp"
 #include "raster/raster_state.hpp"
 #include "state/graphics_state.hpp"
+#include "state/mapping.hpp"
 #include "text/text_state.hpp"
 
 namespace cga {
@@ -25,6 +26,7 @@ struct DriverData {
   CursorState cursor;
   CursorSave cursorSave;
   TextState text;
+  DrawableArea drawable;  // DrawableWindow for the state above
 };
 
 // No padding, so the initial bytes of the image are exactly these fields.
@@ -32,9 +34,11 @@ static_assert(std::has_unique_object_representations_v<DriverData>);
 static_assert(std::is_trivially_copyable_v<DriverData>);
 
 constexpr DriverData kInitialDriverData = {
-    kDeviceInfo,         kInitialDisplayState, kInitialGraphicsState,
-    kInitialSavedState,  kInitialRasterState,  kInitialSavedRect,
-    kInitialCursorState, kInitialCursorSave,   kInitialTextState,
+    kDeviceInfo,           kInitialDisplayState,
+    kInitialGraphicsState, kInitialSavedState,
+    kInitialRasterState,   kInitialSavedRect,
+    kInitialCursorState,   kInitialCursorSave,
+    kInitialTextState,     ComputeDrawableArea(kDeviceInfo, kInitialGraphicsState),
 };
 
 inline DriverData& Data() {

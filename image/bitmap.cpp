@@ -37,7 +37,7 @@ void DrawBitmapRel(FarPtr image, uint16_t rows, uint16_t bytesPerRow, int16_t dx
   const int32_t h = static_cast<int16_t>(rows);
   const int32_t b = bytesPerRow;
   WorldWindow w;
-  if (h <= 0 || b == 0 || b > kLargestRowBytes || !DrawableWindow(g, w)) return;
+  if (h <= 0 || b == 0 || b > kLargestRowBytes || !DrawableWindow(w)) return;
   if (orientation != 0 && h * b > kSaveBufferHalfBytes) return;  // a turned image's room
   const int32_t f = MappingFactor(g);
   const int32_t wide = 8 * b * f;

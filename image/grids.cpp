@@ -58,7 +58,7 @@ void DrawGridFrom(uint16_t spacing, uint16_t ax, uint16_t ay) {
   const int32_t width = static_cast<int32_t>(g.xmax) - g.xmin - ax;
   const int32_t height = static_cast<int32_t>(g.ymax) - g.ymin - ay;
   WorldWindow drawable;
-  if (spacing == 0 || width < 0 || height < 0 || !DrawableWindow(g, drawable)) return;
+  if (spacing == 0 || width < 0 || height < 0 || !DrawableWindow(drawable)) return;
   const auto f = static_cast<uint16_t>(MappingFactor(g));
   PlotDots(g.originX + ax / f, g.originY + ay / f, static_cast<uint32_t>(width) / spacing + 1,
            static_cast<uint32_t>(height) / spacing + 1, spacing / f);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/platform.hpp"
+#include "raster/line_steps.hpp"
 #include "raster/raster_state.hpp"
 
 namespace cga {
@@ -35,13 +36,38 @@ inline void CombineByte(uint16_t offset, uint8_t colourBits) {
   }
 }
 
-// The same for count whole bytes from offset.
+// The same for count whole bytes from offset. Painting all four pixels in
+// colour 3 sets every bit, which is a plain store.
 template <WriteMode Mode>
 inline void CombineRun(uint16_t offset, uint16_t count, uint8_t colourBits) {
   if constexpr (Mode == WriteMode::Paint) {
-    platform::frameOrRun(offset, count, colourBits);
+    if (colourBits == 0xFF) {
+      platform::frameStoreRun(offset, count, colourBits);
+    } else {
+      platform::frameOrRun(offset, count, colourBits);
+    }
   } else {
     platform::frameXorRun(offset, count, colourBits);
+  }
+}
+
+// A sloping, vertical or 45-degree line walked right or down (see
+// line_steps.hpp).
+template <WriteMode Mode>
+inline void CombineLineRight(const LineSteps& steps) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrLineRight(steps);
+  } else {
+    platform::frameXorLineRight(steps);
+  }
+}
+
+template <WriteMode Mode>
+inline void CombineLineDown(const LineSteps& steps) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrLineDown(steps);
+  } else {
+    platform::frameXorLineDown(steps);
   }
 }
 

@@ -1,6 +1,5 @@
-// The solid line drawer: horizontal spans by whole bytes, vertical and
-// 45-degree runs by stepping down the frame, other lines by the error-term
-// walk.
+// The solid line drawer: horizontal spans by whole bytes, every other line
+// by the platform's walk of its error terms.
 #include "raster/raster_line.hpp"
 
 #include <utility>
@@ -8,18 +7,11 @@
 #include "frame/driver_data.hpp"
 #include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
-#include "raster/frame_pen.hpp"
+#include "raster/line_steps.hpp"
 #include "raster/line_walk.hpp"
 #include "raster/pixel.hpp"
 #include "raster/screen_bounds.hpp"
 #include "raster/span.hpp"
-
-// The driver file is built for size; its line drawer is built for speed,
-// which brings sloping lines from about 30 to under 20 instructions a pixel
-// for some 500 bytes of code.
-#if defined(CGA_PLATFORM_REAL)
-#pragma GCC optimize("O2")
-#endif
 
 namespace cga {
 
@@ -33,34 +25,17 @@ void HorizontalSpan(int16_t x1, int16_t x2, int16_t y, uint8_t fillByte) {
            ColourWriter<Mode>{fillByte});
 }
 
-// Rows y1 to y2 of column x, y1 <= y2.
-template <WriteMode Mode>
-void VerticalRun(int16_t x, int16_t y1, int16_t y2, uint8_t fillByte) {
-  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y1));
-  const uint8_t bits = static_cast<uint8_t>(PixelMasks[p.position] & fillByte);
-  uint16_t offset = p.offset;
-  for (int rows = y2 - y1 + 1; rows > 0; --rows) {
-    CombineByte<Mode>(offset, bits);
-    offset = StepDown(offset);
-  }
+// The walk from (x, y) of `major` moves along the major axis, with `minor`
+// moves along the other spread over them (see line_walk.hpp).
+LineSteps StepsFrom(int16_t x, int16_t y, int major, int minor, uint8_t fillByte, bool forward) {
+  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+  return {p.offset,  static_cast<uint32_t>(major),  2 * minor - major,
+          2 * minor, 2 * minor - 2 * major,         PixelMasks[p.position],
+          fillByte,  static_cast<uint8_t>(forward), 0};
 }
 
-// Pixels from (x, y) down and sideways by Step (+1 or -1) per row.
-template <WriteMode Mode, int Step>
-void DiagonalRun(int16_t x, int16_t y, int pixels, uint8_t fillByte) {
-  FramePen<Mode> pen{fillByte};
-  pen.moveTo(x, y);
-  for (; pixels > 0; --pixels) {
-    pen.plot();
-    pen.down();
-    if constexpr (Step > 0) {
-      pen.right();
-    } else {
-      pen.left();
-    }
-  }
-}
-
+// Lines wider than high are walked right from their left end; the others,
+// vertical and 45-degree lines among them, down from their top end.
 template <WriteMode Mode>
 void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte) {
   if (y1 == y2) {
@@ -68,30 +43,20 @@ void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte)
     HorizontalSpan<Mode>(x1, x2, y1, fillByte);
     return;
   }
-  if (x1 == x2) {
-    if (y1 > y2) std::swap(y1, y2);
-    VerticalRun<Mode>(x1, y1, y2, fillByte);
-    return;
-  }
   const int dx = Distance(x1, x2);
   const int dy = Distance(y1, y2);
-  if (dx == dy) {
-    if (y2 < y1) {
+  if (dx > dy) {
+    if (x1 > x2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    if (x2 > x1) {
-      DiagonalRun<Mode, +1>(x1, y1, dy + 1, fillByte);
-    } else {
-      DiagonalRun<Mode, -1>(x1, y1, dy + 1, fillByte);
-    }
-    return;
-  }
-  FramePen<Mode> pen{fillByte};
-  if (dx > dy) {
-    WalkXMajor(x1, y1, x2, y2, pen);
+    CombineLineRight<Mode>(StepsFrom(x1, y1, dx, dy, fillByte, y2 > y1));
   } else {
-    WalkYMajor(x1, y1, x2, y2, pen);
+    if (y1 > y2) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    CombineLineDown<Mode>(StepsFrom(x1, y1, dy, dx, fillByte, x2 >= x1));
   }
 }
 

@@ -7,7 +7,6 @@
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
-#include "raster/screen_bounds.hpp"
 #include "raster/span.hpp"
 
 namespace cga {
@@ -34,8 +33,11 @@ struct InvertWriter {
   }
 };
 
+// With the corners in order, the top-left one cannot pass the right or
+// bottom edge, nor the bottom-right one the left or top edge.
 bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  return x1 <= x2 && y1 <= y2 && OnScreen(x1, y1) && OnScreen(x2, y2);
+  const DeviceInfo& device = Data().device;
+  return x1 <= x2 && y1 <= y2 && x1 >= 0 && y1 >= 0 && x2 <= device.maxX && y2 <= device.maxY;
 }
 
 // Rows that span the whole screen width lie back to back within each bank,
@@ -54,15 +56,16 @@ bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer
   return true;
 }
 
-// Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
-// from the one above.
+// Rows y1 to y2 of the span x1 to x2, cut into bytes once, each row's first
+// byte stepped down from the one above.
 template <class Writer>
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
   if (WriteWholeRows(x1, y1, x2, y2, writer)) return;
   uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
-  for (uint16_t y = static_cast<uint16_t>(y1);;) {
-    WalkSpan(offset, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2), writer);
-    if (++y > static_cast<uint16_t>(y2)) return;
+  const SpanBytes span = SpanBytesOf(static_cast<uint16_t>(x1), static_cast<uint16_t>(x2));
+  for (auto rows = static_cast<uint16_t>(y2 - y1);; --rows) {
+    WriteSpan(offset, span, writer);
+    if (rows == 0) return;
     offset = StepDown(offset);
   }
 }

@@ -18,7 +18,7 @@ enum class RectKind : uint8_t { Erase, Invert, Fill };
 void DrawWorldRect(RectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Data().graphics;
   WorldWindow w;
-  if (!DrawableWindow(g, w)) return;
+  if (!DrawableWindow(w)) return;
   WorldWindow r{x1, y1, x2, y2};
   if (!ClipRect(w, r)) return;
   const DevicePoint low = MapToDevice(g, r.xmin, r.ymin);

@@ -1,8 +1,37 @@
 #!/usr/bin/env bash
-# Builds the optimised tree and runs the benchmarks.
+# Builds the optimised tree and runs the benchmarks. With no arguments it
+# prints the summary: the native driver beside memset, memcpy and the peer
+# library (Allegro 4 on an 8-bit memory bitmap, installed here for the
+# benchmarks only), medians of five runs whose contenders are timed side by
+# side in each; then the driver file's emulated instruction counts, which
+# are exact, and its size. Arguments go to the benchmark program instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+if ! dpkg-query -W -f='${Status}' liballegro4-dev 2>/dev/null | grep -q "install ok installed"; then
+  echo "Installing the peer library: liballegro4-dev"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends liballegro4-dev
+fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target cga_bench
-build/release/bench/cga_bench "$@"
+bench=build/release/bench/cga_bench
+if [ $# -gt 0 ]; then
+  exec "$bench" "$@"
+fi
+
+echo
+echo "== Native: ns per pixel, character or call; <a>_vs_<b> is a ratio of medians timed in one run"
+echo "   (driver: through the dispatch table and the host library; core: the core called directly)"
+"$bench" --benchmark_filter='^BM_(Peer|Native)_' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median' | sed 's/_median//'
+
+echo
+echo "== The driver file in the emulator: instructions per pixel, character and call (exact)"
+"$bench" --benchmark_filter='^BM_Real_(TableRandomLines|FillRectFullScreen/xor:0|RandomRects|Rect8x8|DrawTextAt|SetColour)' \
+  2>/dev/null | grep '^BM_'
+echo
+echo "== The driver file: $(stat -c %s build/release/cgadrv.exe) bytes"

@@ -32,7 +32,7 @@ void DrawLineRel(int16_t dx, int16_t dy) {
   GraphicsState& g = Data().graphics;
   WorldSegment s = StartLine(g, dx, dy);
   WorldWindow w;
-  if (!DrawableWindow(g, w)) return;
+  if (!DrawableWindow(w)) return;
   const bool visible = dx == 0 || dy == 0 ? ClampAxisParallel(w, s) : ClipSegment(w, s);
   if (!visible) return;
   DevicePoint a = MapToDevice(g, s.x1, s.y1);
@@ -56,7 +56,7 @@ void DrawDashedLineRel(int16_t dx, int16_t dy) {
   GraphicsState& g = Data().graphics;
   WorldSegment s = StartLine(g, dx, dy);
   WorldWindow w;
-  if (!DrawableWindow(g, w) || !ClipSegment(w, s)) return;
+  if (!DrawableWindow(w) || !ClipSegment(w, s)) return;
   const DevicePoint a = MapToDevice(g, s.x1, s.y1);
   const DevicePoint b = MapToDevice(g, s.x2, s.y2);
   if (a.x == b.x && a.y == b.y) {

@@ -1,6 +1,7 @@
 // The zoom factor, and the ScaleTable quotients behind it.
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/mapping.hpp"
 #include "state/scale_table.hpp"
 
 namespace cga {
@@ -40,6 +41,7 @@ void SetScale(int16_t factor) {
   GraphicsState& g = Data().graphics;
   if (factor == 1) {
     g.zoom = 1;
+    UpdateDrawableWindow();
     return;
   }
   if (factor < 1) return;
@@ -49,6 +51,7 @@ void SetScale(int16_t factor) {
     g.heldFactor = factor;
   }
   g.zoom = factor;
+  UpdateDrawableWindow();
 }
 
 }  // namespace cga

@@ -2,6 +2,7 @@
 // of the graphics state.
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "state/mapping.hpp"
 
 namespace cga {
 
@@ -13,12 +14,14 @@ void SetClipWindow(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
   g.ymin = ymin;
   g.xmax = xmax;
   g.ymax = ymax;
+  UpdateDrawableWindow();
 }
 
 void SetOrigin(int16_t x, int16_t y) {
   GraphicsState& g = Data().graphics;
   g.originX = x;
   g.originY = y;
+  UpdateDrawableWindow();
 }
 
 void MoveTo(int16_t x, int16_t y) {
@@ -58,6 +61,7 @@ void RestoreState() {
   g.ymax = s.ymax;
   g.originX = s.originX;
   g.originY = s.originY;
+  UpdateDrawableWindow();
 }
 
 }  // namespace cga

@@ -11,7 +11,7 @@ void PlotWorldPoint(int16_t dx, int16_t dy) {
   const int16_t x = static_cast<int16_t>(g.currentX + dx);
   const int16_t y = static_cast<int16_t>(g.currentY + dy);
   WorldWindow w;
-  if (!DrawableWindow(g, w)) return;
+  if (!DrawableWindow(w)) return;
   if (x > w.xmax || y > w.ymax || x < w.xmin || y < w.ymin) return;
   const DevicePoint p = MapToDevice(g, x, y);
   PlotPixel(p.x, p.y);

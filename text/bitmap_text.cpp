@@ -19,7 +19,7 @@ void DrawBitmapString() {
   const std::array<uint8_t, kTextBufferSize>& text = TextBuffer();
   const int32_t count = text[0];
   WorldWindow w;
-  if (g.zoom != 1 || count == 0 || !DrawableWindow(g, w)) return;
+  if (g.zoom != 1 || count == 0 || !DrawableWindow(w)) return;
   const int32_t x = g.currentX;
   const int32_t y = g.currentY;
   if (y > w.ymax || y - 7 < w.ymin) return;
@@ -33,10 +33,8 @@ void DrawBitmapString() {
   if (first >= last) return;
   const DevicePoint start =
       MapToDevice(g, static_cast<int16_t>(x + kCellSize * first), static_cast<int16_t>(y));
-  int16_t deviceX = start.x;
-  for (int32_t i = first; i < last; ++i, deviceX = static_cast<int16_t>(deviceX + kCellSize)) {
-    DrawGlyph(text[static_cast<uint16_t>(i + 1)], deviceX, start.y);
-  }
+  DrawGlyphs(&text[static_cast<uint16_t>(first + 1)], static_cast<uint16_t>(last - first), start.x,
+             start.y);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/line_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -70,34 +71,185 @@ inline void frameXorByte(uint16_t offset, uint8_t bits) {
 }
 
 // Runs of whole frame bytes, offset to offset + count - 1: one range check
-// for the run, then plain byte loops the compiler can widen.
+// for the run, then eight bytes a step as one word (the runs of rows are
+// short: a loop the compiler widens to vectors costs more to set up than
+// it saves), then the bytes left over. A long store is the C library's
+// fill, at its speed.
 inline bool RunInFrame(uint16_t offset, uint16_t count) {
   return offset >= cga::kFrameBias &&
          static_cast<uint32_t>(offset) + count <= uint32_t{cga::kFrameBias} + cga::kFrameBytes;
 }
 
+namespace native {
+
+// change(word, pattern) for a word of frame bytes and the bits spread over
+// all of its bytes; the same for one byte.
 template <class Change>
-inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
+inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits, Change change) {
   if (!RunInFrame(offset, count)) [[unlikely]] {
     for (uint16_t i = 0; i < count; ++i) {
       const uint16_t at = static_cast<uint16_t>(offset + i);
-      frameWrite(at, change(frameRead(at)));
+      frameWrite(at, static_cast<uint8_t>(change(frameRead(at), bits)));
     }
     return;
   }
-  uint8_t* const bytes = native::g_frameBase + offset;
-  for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
+  uint8_t* const bytes = g_frameBase + offset;
+  const uint64_t pattern = bits * 0x0101010101010101u;
+  uint32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, bytes + i, 8);
+    word = change(word, pattern);
+    __builtin_memcpy(bytes + i, &word, 8);
+  }
+  for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(change(bytes[i], bits));
   NoteFrameStore(offset, count);
 }
 
+// The changes, as types rather than functions so that the loops inline
+// them.
+struct Store {
+  template <class T>
+  T operator()(T, T value) const {
+    return value;
+  }
+};
+struct Or {
+  template <class T>
+  T operator()(T b, T bits) const {
+    return static_cast<T>(b | bits);
+  }
+};
+struct Xor {
+  template <class T>
+  T operator()(T b, T bits) const {
+    return static_cast<T>(b ^ bits);
+  }
+};
+
+}  // namespace native
+
 inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
-  ChangeRun(offset, count, [value](uint8_t) { return value; });
+  constexpr uint16_t kLongRun = 64;
+  if (count < kLongRun || !RunInFrame(offset, count)) {
+    native::ChangeRun(offset, count, value, native::Store{});
+    return;
+  }
+  __builtin_memset(native::g_frameBase + offset, value, count);
+  NoteFrameStore(offset, count);
 }
 inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b | bits); });
+  native::ChangeRun(offset, count, bits, native::Or{});
 }
 inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
+  native::ChangeRun(offset, count, bits, native::Xor{});
+}
+
+namespace native {
+
+// One frame byte changed in place through a base the caller holds, so that
+// the store cannot make the compiler fetch the base again.
+template <class Change>
+inline void ChangeByteAt(uint8_t* base, uint16_t offset, Change change) {
+  if (static_cast<uint16_t>(offset - cga::kFrameBias) >= cga::kFrameBytes) [[unlikely]] {
+    frameFault(offset);
+    return;
+  }
+  base[offset] = change(base[offset]);
+  NoteFrameStore(offset, 1);
+}
+
+// The walks choose the minor step without a branch (the error term's sign
+// is what a branch predictor cannot guess): the row offset or the column
+// moves by the step's 0 or 1.
+// Walking right, the pixels of each byte are gathered and the byte changed
+// once when the walk leaves it, to the right or to another row.
+template <bool Down, class Combine>
+inline void LineRight(const cga::LineSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  const uint8_t fill = s.fillByte;
+  const int32_t straight = s.straight, diagonal = s.diagonal;
+  uint16_t offset = static_cast<uint16_t>(s.offset);
+  uint8_t mask = s.mask;
+  uint8_t gathered = 0;
+  int32_t err = s.err;
+  for (uint32_t n = s.moves; n != 0; --n) {
+    gathered = static_cast<uint8_t>(gathered | mask);
+    mask = static_cast<uint8_t>(mask >> 2);
+    const bool stepRow = err > 0;
+    if (mask == 0 || stepRow) {
+      const auto bits = static_cast<uint8_t>(gathered & fill);
+      ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+      gathered = 0;
+      if (mask == 0) {
+        mask = cga::PixelMasks[0];
+        ++offset;
+      }
+      const uint16_t next = Down ? cga::StepDown(offset) : cga::StepUp(offset);
+      offset = stepRow ? next : offset;
+    }
+    err += stepRow ? diagonal : straight;
+  }
+  const auto bits = static_cast<uint8_t>((gathered | mask) & fill);
+  ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+}
+
+template <bool Right, class Combine>
+inline void LineDown(const cga::LineSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  const uint8_t fill = s.fillByte;
+  const int32_t straight = s.straight, diagonal = s.diagonal;
+  uint16_t row = static_cast<uint16_t>(s.offset);
+  // Walking left, the column counts from 128 bytes to the left, so that it
+  // stays above 0.
+  constexpr unsigned kLeftBias = Right ? 0 : 128;
+  unsigned column = ((__builtin_ctz(s.mask) ^ 6u) >> 1) + 4 * kLeftBias;
+  int32_t err = s.err;
+  for (uint32_t n = s.moves;; --n) {
+    const auto bits = static_cast<uint8_t>(cga::PixelMasks[column & 3] & fill);
+    ChangeByteAt(base, static_cast<uint16_t>(row + (column >> 2) - kLeftBias),
+                 [&](uint8_t b) { return combine(b, bits); });
+    if (n == 0) return;
+    row = cga::StepDown(row);
+    const bool step = err > 0;
+    column = Right ? column + step : column - step;
+    err += step ? diagonal : straight;
+  }
+}
+
+template <class Combine>
+inline void LineRight(const cga::LineSteps& s, Combine combine) {
+  if (s.minorStep != 0) {
+    LineRight<true>(s, combine);
+  } else {
+    LineRight<false>(s, combine);
+  }
+}
+
+template <class Combine>
+inline void LineDown(const cga::LineSteps& s, Combine combine) {
+  if (s.minorStep != 0) {
+    LineDown<true>(s, combine);
+  } else {
+    LineDown<false>(s, combine);
+  }
+}
+
+}  // namespace native
+
+// A line walked right or down by its error terms (raster/line_steps.hpp),
+// each pixel combined into the frame.
+inline void frameOrLineRight(const cga::LineSteps& steps) {
+  native::LineRight(steps, native::Or{});
+}
+inline void frameXorLineRight(const cga::LineSteps& steps) {
+  native::LineRight(steps, native::Xor{});
+}
+inline void frameOrLineDown(const cga::LineSteps& steps) {
+  native::LineDown(steps, native::Or{});
+}
+inline void frameXorLineDown(const cga::LineSteps& steps) {
+  native::LineDown(steps, native::Xor{});
 }
 
 namespace native {

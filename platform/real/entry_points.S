@@ -47,12 +47,12 @@ cga_dispatch_table:
 
         .section .text.entry, "ax"
 
-// AL = entry number, AH = argument words.
+// AL = entry number, AH = twice the argument words: the bytes to pop.
 #define ENTRY_POINT(label, number, words)                  \
         .if     (words) > CGA_MAX_ARGUMENT_WORDS;          \
         .error  "an entry point pops too many words";      \
         .endif;                                            \
-label:  movw    $((words) << 8 | (number)), %ax;           \
+label:  movw    $((2 * (words)) << 8 | (number)), %ax;     \
         jmp     enter_driver;
 
 #define CGA_SLOT(slot, name, words, result, args) ENTRY_POINT(slot_##slot, slot, words)
@@ -61,8 +61,10 @@ label:  movw    $((words) << 8 | (number)), %ax;           \
 
         ENTRY_POINT(load_entry, load_entry_number, 2)
 
-// Runs entry AL with AH argument words. On entry SS:SP is the host's, with
-// the far return address on top and the last argument word just above it.
+// Runs entry AL with AH / 2 argument words. On entry SS:SP is the host's,
+// with the far return address on top and the last argument word just above
+// it. BX, CX, DX and ES are the caller's to lose; EBP, ESI, EDI, DS, FS
+// and GS come back as they were.
 enter_driver:
         movl    %esp, %cs:host_stack
         movw    %ss, %cs:host_stack + 4
@@ -73,45 +75,42 @@ enter_driver:
         pushl   %ebp
         pushl   %esi
         pushl   %edi
-        pushl   %ebx
         pushw   %ds
-        pushw   %es
         pushw   %fs
         pushw   %gs
         movl    %esp, %ebp              // compiled code keeps EBP
 
         // Copy the words nearest the return address first, so that they
-        // lie in declaration order from SP upward.
+        // lie in declaration order from SP upward: BX points past the last
+        // one to copy, and the jump enters the pushes that many from the end.
         movw    %cs:host_stack + 4, %ds
-        movzwl  %cs:host_stack, %esi
-        addw    $4, %si
-        movzbl  %ah, %ecx
-        jcxz    2f
-1:      pushw   (%si)
-        addw    $2, %si
-        loop    1b
-2:      movl    %esp, %ebx
+        movzbw  %ah, %si
+        movw    %cs:host_stack, %bx
+        leaw    4(%bx, %si), %bx
+        jmp     *%cs:copy_table(%si)
+        .irp    n, 9, 8, 7, 6, 5, 4, 3, 2, 1
+copy_\n: pushw  -2 * \n(%bx)
+        .endr
+copy_0:
+        movzbl  %al, %ecx
+        movl    %esp, %eax              // the words, the entry's one argument
 
-        // Compiled code wants SS = DS = ES, a clear direction flag and the
-        // frame base in GS.
-        movw    %cs, %dx
+        // Compiled code wants SS = DS = ES (DX still holds the segment), a
+        // clear direction flag and the frame base in GS.
         movw    %dx, %ds
         movw    %dx, %es
         movw    $CGA_FRAME_BASE_SEGMENT, %dx
         movw    %dx, %gs
         cld
-        andl    $-4, %esp
-        movzbl  %al, %eax
-        pushl   %ebx
-        pushl   %eax
-        calll   cga_run_entry           // EAX = what goes into DX:AX
+        cmpl    $load_entry_number, %ecx
+        je      call_load_entry
+        calll   *cga_slot_entries(, %ecx, 4)    // EAX = what goes into DX:AX
+leave_driver:
 
         movl    %ebp, %esp
         popw    %gs
         popw    %fs
-        popw    %es
         popw    %ds
-        popl    %ebx
         popl    %edi
         popl    %esi
         popl    %ebp
@@ -120,15 +119,18 @@ enter_driver:
         shrl    $16, %edx
         lssl    %cs:host_stack, %esp
         movzbw  %ch, %bx
-        addw    %bx, %bx
         jmp     *%cs:return_table(%bx)
+
+call_load_entry:
+        calll   cga_run_load_entry
+        jmp     leave_driver
 
 // One far return per word count: retf 2n.
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
 return_\n: lret $(2 * \n)
         .endr
         .if     CGA_MAX_ARGUMENT_WORDS != 9
-        .error  "one far return per word count"
+        .error  "one far return and one copy entry per word count"
         .endif
 
         .section .rodata.return_table, "a"
@@ -136,6 +138,10 @@ return_\n: lret $(2 * \n)
 return_table:
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
         .word   return_\n
+        .endr
+copy_table:
+        .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
+        .word   copy_\n
         .endr
 
 // ---- Writable data: the host's stack pointer and the driver's stack --------

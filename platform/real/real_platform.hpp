@@ -11,6 +11,7 @@
 
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
+#include "raster/line_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -78,14 +79,34 @@ template <RunChange Change>
   }
 }
 
-// A run of whole frame bytes, four at a time, then the bytes left over.
+// A run of whole frame bytes. A store is two string instructions, which
+// count once a repetition: four bytes a step, then the bytes left over.
+// OR and XOR change sixteen bytes a loop step, then four, then one.
 template <RunChange Change>
 [[gnu::always_inline]] inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits) {
   const uint32_t pattern = bits * 0x01010101u;
-  uint32_t at = offset;
-  const uint32_t end = at + count;
-  for (; at + 4 <= end; at += 4) ChangeFour<Change>(at, pattern);
-  for (; at < end; ++at) ChangeOne<Change>(at, bits);
+  if constexpr (Change == RunChange::Store) {
+    uint32_t at = offset;
+    uint32_t fours = count >> 2;
+    asm volatile(
+        "pushw %%es\n\tpushw %%gs\n\tpopw %%es\n\t"
+        "rep stosl\n\tmovl %[rest], %%ecx\n\trep stosb\n\t"
+        "popw %%es"
+        : "+D"(at), "+c"(fours)
+        : "a"(pattern), [rest] "r"(static_cast<uint32_t>(count & 3u))
+        : "memory");
+  } else {
+    uint32_t at = offset;
+    const uint32_t end = at + count;
+    for (; at + 16 <= end; at += 16) {
+      ChangeFour<Change>(at, pattern);
+      ChangeFour<Change>(at + 4, pattern);
+      ChangeFour<Change>(at + 8, pattern);
+      ChangeFour<Change>(at + 12, pattern);
+    }
+    for (; at + 4 <= end; at += 4) ChangeFour<Change>(at, pattern);
+    for (; at < end; ++at) ChangeOne<Change>(at, bits);
+  }
 }
 
 }  // namespace real
@@ -109,50 +130,67 @@ template <RunChange Change>
   real::ChangeRun<real::RunChange::Xor>(offset, count, bits);
 }
 
+namespace real {
+// The line walkers of line_walk.S.
+extern "C" void cga_or_line_right(const cga::LineSteps& steps);
+extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
+extern "C" void cga_or_line_down(const cga::LineSteps& steps);
+extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
+}  // namespace real
+
+// A line walked right or down by its error terms (raster/line_steps.hpp),
+// each pixel combined into the frame.
+inline void frameOrLineRight(const cga::LineSteps& steps) {
+  real::cga_or_line_right(steps);
+}
+inline void frameXorLineRight(const cga::LineSteps& steps) {
+  real::cga_xor_line_right(steps);
+}
+inline void frameOrLineDown(const cga::LineSteps& steps) {
+  real::cga_or_line_down(steps);
+}
+inline void frameXorLineDown(const cga::LineSteps& steps) {
+  real::cga_xor_line_down(steps);
+}
+
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on, four bytes a move through GS and FS, then the bytes
-// left over. Precondition: neither run passes offset FFFFh.
+// memory from p on: string moves, which count once a repetition, four bytes
+// a step and then the bytes left over, with ES pointed at the destination
+// for the moves and given back. Precondition: neither run passes offset
+// FFFFh.
 [[gnu::always_inline]] inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = offset;
   uint32_t to = p.offset;
-  uint32_t left = count;
+  uint32_t fours = count >> 2;
   asm volatile(
-      "movw %w3, %%fs\n\t"
-      "jmp 2f\n"
-      "1:\tmovl %%gs:(%0), %%eax\n\t"
-      "movl %%eax, %%fs:(%1)\n\t"
-      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
-      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
-      "jmp 4f\n"
-      "3:\tmovb %%gs:(%0), %%al\n\t"
-      "movb %%al, %%fs:(%1)\n\t"
-      "incl %0\n\tincl %1\n\tdecl %2\n"
-      "4:\ttestl %2, %2\n\tjnz 3b"
-      : "+r"(from), "+r"(to), "+r"(left)
-      : "r"(p.segment)
-      : "eax", "memory", "cc");
+      "pushw %%es\n\t"
+      "movw %w[segment], %%es\n\t"
+      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
 }
 
 [[gnu::always_inline]] inline void frameCopyFromFar(uint16_t offset, uint16_t count,
                                                     cga::FarPtr p) {
   uint32_t from = p.offset;
   uint32_t to = offset;
-  uint32_t left = count;
+  uint32_t fours = count >> 2;
   asm volatile(
-      "movw %w3, %%fs\n\t"
-      "jmp 2f\n"
-      "1:\tmovl %%fs:(%0), %%eax\n\t"
-      "movl %%eax, %%gs:(%1)\n\t"
-      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
-      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
-      "jmp 4f\n"
-      "3:\tmovb %%fs:(%0), %%al\n\t"
-      "movb %%al, %%gs:(%1)\n\t"
-      "incl %0\n\tincl %1\n\tdecl %2\n"
-      "4:\ttestl %2, %2\n\tjnz 3b"
-      : "+r"(from), "+r"(to), "+r"(left)
-      : "r"(p.segment)
-      : "eax", "memory", "cc");
+      "movw %w[segment], %%fs\n\t"
+      "pushw %%es\n\t"
+      "pushw %%gs\n\t"
+      "popw %%es\n\t"
+      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
 }
 
 namespace real {
