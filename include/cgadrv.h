@@ -60,8 +60,10 @@ typedef struct CgaMzHeader {
   CgaWord headerParagraphs; /* the load module starts at this * 16 */
   CgaWord minExtra;         /* paragraphs beyond the load module: 1 */
   CgaWord maxExtra;
-  CgaWord ss, sp, checksum, ip, cs; /* all 0: the file is not a program */
-  CgaWord relocationTable;          /* file offset of the relocation table */
+  CgaWord ss, sp;          /* for DOS only: the driver's stack, at the image's end */
+  CgaWord checksum;        /* 0 */
+  CgaWord ip, cs;          /* for DOS only: a stub that says the file is no program */
+  CgaWord relocationTable; /* file offset of the relocation table */
   CgaWord overlay;
 } CgaMzHeader;
 

@@ -186,8 +186,14 @@ TEST(HeaderMzRecords, DescribeTheDriverFile) {
   ASSERT_GE(file.size(), sizeof header);
   std::memcpy(&header, file.data(), sizeof header);
   EXPECT_EQ(+header.signature, 0x5A4D);
-  EXPECT_EQ(+header.ip, 0);
+  // The entry point DOS starts at the prompt is a stub of its own, not the
+  // load entry at offset 0, with the driver's stack at the image's end.
+  const size_t moduleBytes = file.size() - 16u * header.headerParagraphs;
+  EXPECT_GT(+header.ip, 6);
+  EXPECT_LT(size_t{header.ip}, moduleBytes);
   EXPECT_EQ(+header.cs, 0);
+  EXPECT_EQ(+header.ss, 0);
+  EXPECT_EQ(size_t{header.sp}, moduleBytes);
   EXPECT_EQ(+header.minExtra, 1);
   ASSERT_EQ(+header.relocations, 1);
   CgaRelocation relocation;

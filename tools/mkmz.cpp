@@ -1,11 +1,14 @@
 // Makes the driver file: an MZ header and relocation table in front of the
 // flat image. The relocations are the image offsets of the words that hold
 // the load segment; each such word must be 0 in the image, since the loader
-// adds the segment to it.
+// adds the segment to it. The header's entry point and stack are for DOS
+// alone, which runs the file only when a user starts it at the prompt.
 //
-// Usage: mkmz IMAGE RELOCATIONS OUTPUT
+// Usage: mkmz IMAGE RELOCATIONS START OUTPUT
 //   IMAGE        the flat image, offset 0 first
 //   RELOCATIONS  16-bit little-endian image offsets, one after another
+//   START        two 16-bit little-endian image offsets: the entry point DOS
+//                starts (IP), then the top of the stack it gets (SP)
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -53,8 +56,22 @@ std::vector<uint16_t> Relocations(const std::vector<uint8_t>& image,
   return offsets;
 }
 
+struct StartRegisters {
+  uint16_t ip, sp;
+};
+
+StartRegisters ReadStart(const std::vector<uint8_t>& image, const std::vector<uint8_t>& start) {
+  if (start.size() != 4) throw std::runtime_error("the start registers must be two words");
+  const StartRegisters r{WordAt(start, 0), WordAt(start, 2)};
+  if (r.ip >= image.size()) throw std::runtime_error("the entry point lies outside the image");
+  if (r.sp > image.size() || r.sp % 2 != 0 || r.sp == 0) {
+    throw std::runtime_error("the stack top must be an even offset inside the image");
+  }
+  return r;
+}
+
 std::vector<uint8_t> MakeFile(const std::vector<uint8_t>& image,
-                              const std::vector<uint16_t>& relocations) {
+                              const std::vector<uint16_t>& relocations, StartRegisters start) {
   const unsigned headerParagraphs =
       static_cast<unsigned>((kHeaderBytes + 4 * relocations.size() + 15) / 16);
   const size_t fileBytes = headerParagraphs * 16 + image.size();
@@ -66,6 +83,10 @@ std::vector<uint8_t> MakeFile(const std::vector<uint8_t>& image,
   PutWord(file, 0x08, static_cast<uint16_t>(headerParagraphs));
   PutWord(file, 0x0A, kExtraParagraphs);
   PutWord(file, 0x0C, kExtraParagraphs);
+  PutWord(file, 0x0E, 0);  // SS, relative to the load segment
+  PutWord(file, 0x10, start.sp);
+  PutWord(file, 0x14, start.ip);
+  PutWord(file, 0x16, 0);  // CS, relative to the load segment
   PutWord(file, 0x18, kHeaderBytes);  // the relocation table follows the header
   for (size_t i = 0; i < relocations.size(); ++i) {
     PutWord(file, kHeaderBytes + 4 * i, relocations[i]);
@@ -78,8 +99,8 @@ std::vector<uint8_t> MakeFile(const std::vector<uint8_t>& image,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: mkmz IMAGE RELOCATIONS OUTPUT\n");
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: mkmz IMAGE RELOCATIONS START OUTPUT\n");
     return 2;
   }
   try {
@@ -88,11 +109,12 @@ int main(int argc, char** argv) {
       throw std::runtime_error("the image has " + std::to_string(image.size()) +
                                " bytes; it must have 1 to " + std::to_string(kMaxImageBytes));
     }
-    const std::vector<uint8_t> file = MakeFile(image, Relocations(image, ReadFile(argv[2])));
-    std::ofstream out(argv[3], std::ios::binary);
+    const std::vector<uint8_t> file = MakeFile(image, Relocations(image, ReadFile(argv[2])),
+                                               ReadStart(image, ReadFile(argv[3])));
+    std::ofstream out(argv[4], std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()),
               static_cast<std::streamsize>(file.size()));
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[3]);
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[4]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mkmz: %s\n", e.what());
     return 1;

@@ -46,6 +46,7 @@ SECTIONS
 
   /* Read by the file maker, not loaded. */
   .image_relocations 0 : { KEEP(*(.image_relocations)) }
+  .image_start_registers 0 : { KEEP(*(.image_start_registers)) }
 
   /DISCARD/ : { *(.comment) *(.note .note.*) *(.eh_frame .eh_frame_hdr) *(.rel .rel.*) }
 }
