@@ -102,96 +102,105 @@ inline void ChangeByteAt(uint8_t* base, uint16_t offset, Change change) {
   base[offset] = change(base[offset]);
 }
 
+// The walks choose the minor step without a branch (the error term's sign
+// is what a branch predictor cannot guess): the row offset or the column
+// moves by the step's 0 or 1.
 // Walking right, the pixels of each byte are gathered and the byte changed
-// once when the walk leaves it.
-template <class Combine>
+// once when the walk leaves it, to the right or to another row.
+template <bool Down, class Combine>
 inline void LineRight(const cga::LineSteps& s, Combine combine) {
   uint8_t* const base = g_frameBase;
+  const uint8_t fill = s.fillByte;
+  const int32_t straight = s.straight, diagonal = s.diagonal;
   uint16_t offset = static_cast<uint16_t>(s.offset);
   uint8_t mask = s.mask;
   uint8_t gathered = 0;
   int32_t err = s.err;
-  const auto flush = [&] {
-    if (gathered == 0) return;
-    const auto bits = static_cast<uint8_t>(gathered & s.fillByte);
-    ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
-    gathered = 0;
-  };
   for (uint32_t n = s.moves; n != 0; --n) {
     gathered = static_cast<uint8_t>(gathered | mask);
     mask = static_cast<uint8_t>(mask >> 2);
-    if (mask == 0) {
-      flush();
-      mask = cga::PixelMasks[0];
-      ++offset;
+    const bool stepRow = err > 0;
+    if (mask == 0 || stepRow) {
+      const auto bits = static_cast<uint8_t>(gathered & fill);
+      ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+      gathered = 0;
+      if (mask == 0) {
+        mask = cga::PixelMasks[0];
+        ++offset;
+      }
+      const uint16_t next = Down ? cga::StepDown(offset) : cga::StepUp(offset);
+      offset = stepRow ? next : offset;
     }
-    if (err > 0) {
-      flush();
-      offset = s.minorStep != 0 ? cga::StepDown(offset) : cga::StepUp(offset);
-      err += s.diagonal;
-    } else {
-      err += s.straight;
-    }
+    err += stepRow ? diagonal : straight;
   }
-  gathered = static_cast<uint8_t>(gathered | mask);
-  flush();
+  const auto bits = static_cast<uint8_t>((gathered | mask) & fill);
+  ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
+}
+
+template <bool Right, class Combine>
+inline void LineDown(const cga::LineSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  const uint8_t fill = s.fillByte;
+  const int32_t straight = s.straight, diagonal = s.diagonal;
+  uint16_t row = static_cast<uint16_t>(s.offset);
+  // Walking left, the column counts from 128 bytes to the left, so that it
+  // stays above 0.
+  constexpr unsigned kLeftBias = Right ? 0 : 128;
+  unsigned column = ((__builtin_ctz(s.mask) ^ 6u) >> 1) + 4 * kLeftBias;
+  int32_t err = s.err;
+  for (uint32_t n = s.moves;; --n) {
+    const auto bits = static_cast<uint8_t>(cga::PixelMasks[column & 3] & fill);
+    ChangeByteAt(base, static_cast<uint16_t>(row + (column >> 2) - kLeftBias),
+                 [&](uint8_t b) { return combine(b, bits); });
+    if (n == 0) return;
+    row = cga::StepDown(row);
+    const bool step = err > 0;
+    column = Right ? column + step : column - step;
+    err += step ? diagonal : straight;
+  }
+}
+
+template <class Combine>
+inline void LineRight(const cga::LineSteps& s, Combine combine) {
+  if (s.minorStep != 0) {
+    LineRight<true>(s, combine);
+  } else {
+    LineRight<false>(s, combine);
+  }
 }
 
 template <class Combine>
 inline void LineDown(const cga::LineSteps& s, Combine combine) {
-  uint8_t* const base = g_frameBase;
-  uint16_t offset = static_cast<uint16_t>(s.offset);
-  uint8_t mask = s.mask;
-  auto bits = static_cast<uint8_t>(mask & s.fillByte);
-  int32_t err = s.err;
-  for (uint32_t n = s.moves;; --n) {
-    ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, bits); });
-    if (n == 0) return;
-    offset = cga::StepDown(offset);
-    if (err > 0) {
-      if (s.minorStep != 0) {
-        mask = static_cast<uint8_t>(mask >> 2);
-        if (mask == 0) {
-          mask = cga::PixelMasks[0];
-          ++offset;
-        }
-      } else {
-        mask = static_cast<uint8_t>(mask << 2);
-        if (mask == 0) {
-          mask = cga::PixelMasks[cga::kPixelsPerByte - 1];
-          --offset;
-        }
-      }
-      bits = static_cast<uint8_t>(mask & s.fillByte);
-      err += s.diagonal;
-    } else {
-      err += s.straight;
-    }
+  if (s.minorStep != 0) {
+    LineDown<true>(s, combine);
+  } else {
+    LineDown<false>(s, combine);
   }
 }
 
-inline uint8_t Or(uint8_t b, uint8_t bits) {
-  return static_cast<uint8_t>(b | bits);
-}
-inline uint8_t Xor(uint8_t b, uint8_t bits) {
-  return static_cast<uint8_t>(b ^ bits);
-}
+// Types rather than functions, so that the walks inline them.
+struct Or {
+  uint8_t operator()(uint8_t b, uint8_t bits) const { return static_cast<uint8_t>(b | bits); }
+};
+struct Xor {
+  uint8_t operator()(uint8_t b, uint8_t bits) const { return static_cast<uint8_t>(b ^ bits); }
+};
 
 }  // namespace native
 
 // A line walked right or down by its error terms (raster/line_steps.hpp),
 // each pixel combined into the frame.
 inline void frameOrLineRight(const cga::LineSteps& steps) {
-  native::LineRight(steps, native::Or);
+  native::LineRight(steps, native::Or{});
 }
 inline void frameXorLineRight(const cga::LineSteps& steps) {
-  native::LineRight(steps, native::Xor);
+  native::LineRight(steps, native::Xor{});
 }
 inline void frameOrLineDown(const cga::LineSteps& steps) {
-  native::LineDown(steps, native::Or);
+  native::LineDown(steps, native::Or{});
 }
 inline void frameXorLineDown(const cga::LineSteps& steps) {
-  native::LineDown(steps, native::Xor);
+  native::LineDown(steps, native::Xor{});
 }
 
 namespace native {
