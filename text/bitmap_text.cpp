@@ -33,10 +33,8 @@ void DrawBitmapString() {
   if (first >= last) return;
   const DevicePoint start =
       MapToDevice(g, static_cast<int16_t>(x + kCellSize * first), static_cast<int16_t>(y));
-  int16_t deviceX = start.x;
-  for (int32_t i = first; i < last; ++i, deviceX = static_cast<int16_t>(deviceX + kCellSize)) {
-    DrawGlyph(text[static_cast<uint16_t>(i + 1)], deviceX, start.y);
-  }
+  DrawGlyphs(&text[static_cast<uint16_t>(first + 1)], static_cast<uint16_t>(last - first), start.x,
+             start.y);
 }
 
 namespace {

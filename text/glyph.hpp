@@ -13,4 +13,8 @@ namespace cga {
 // the screen. A bar that would fall above row 0 is dropped.
 void DrawGlyph(uint8_t code, int16_t x, int16_t y);
 
+// Draws count glyphs from codes[0] on, cell i at device (x + 8i, y), as
+// DrawGlyph does each. Precondition: every cell lies on the screen.
+void DrawGlyphs(const uint8_t* codes, uint16_t count, int16_t x, int16_t y);
+
 }  // namespace cga
