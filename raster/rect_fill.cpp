@@ -54,15 +54,16 @@ bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer
   return true;
 }
 
-// Rows y1 to y2 of the span x1 to x2, each row's first byte stepped down
-// from the one above.
+// Rows y1 to y2 of the span x1 to x2, cut into bytes once, each row's first
+// byte stepped down from the one above.
 template <class Writer>
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
   if (WriteWholeRows(x1, y1, x2, y2, writer)) return;
   uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
-  for (uint16_t y = static_cast<uint16_t>(y1);;) {
-    WalkSpan(offset, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2), writer);
-    if (++y > static_cast<uint16_t>(y2)) return;
+  const SpanBytes span = SpanBytesOf(static_cast<uint16_t>(x1), static_cast<uint16_t>(x2));
+  for (auto rows = static_cast<uint16_t>(y2 - y1);; --rows) {
+    WriteSpan(offset, span, writer);
+    if (rows == 0) return;
     offset = StepDown(offset);
   }
 }

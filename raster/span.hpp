@@ -1,6 +1,7 @@
 // A run of pixels along one row, cut into bytes: a first byte that the run
-// enters part way, whole bytes, and a last byte. Horizontal lines and the
-// rows of rectangles share this walk; each brings its own byte writer.
+// enters part way, whole bytes, and a last byte. Horizontal lines, the rows
+// of rectangles and of filled circles share this walk; each brings its own
+// byte writer.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +11,62 @@
 
 namespace cga {
 
-// Writes the pixels x1 to x2 (both included, x1 <= x2) of the row whose
-// byte of x1 is at the biased offset. The writer provides
-// partial(offset, mask) for a byte of which the mask's pixels belong to the
-// run, and wholeRun(offset, count) for count bytes all of whose pixels do.
-template <class Writer>
-inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const Writer& writer) {
+// How a run of pixels x1 to x2 (both included, x1 <= x2) falls on the
+// bytes of its row, the same for every row: a first byte entered part way
+// (lead mask, 0 when the run starts on a byte boundary), whole bytes, and a
+// last byte (trail mask, at least the pixel x2). A run within one byte is
+// its trail alone.
+constexpr uint16_t kShortRunBytes = 2;
+
+struct SpanBytes {
+  uint8_t lead;
+  uint8_t trail;
+  uint16_t wholeBytes;
+};
+
+inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
   const uint16_t first = x1 & 3;
-  uint16_t rest;  // from the first pixel of the current byte to x2
+  uint16_t rest;  // from the first pixel of the byte after the lead to x2
+  uint8_t lead = 0;
   if (first != 0) {
     const uint16_t last = static_cast<uint16_t>(x2 - x1 + first);
-    if (last <= 3) {
-      writer.partial(offset, static_cast<uint8_t>(LeftMasks[first] & RightMasks[last]));
-      return;
-    }
-    writer.partial(offset, LeftMasks[first]);
-    ++offset;
+    if (last <= 3) return {0, static_cast<uint8_t>(LeftMasks[first] & RightMasks[last]), 0};
+    lead = LeftMasks[first];
     rest = static_cast<uint16_t>(x2 - ((x1 & ~3u) + 4));
   } else {
     rest = static_cast<uint16_t>(x2 - x1);
   }
-  const uint16_t wholeBytes = rest / 4;
-  if (wholeBytes != 0) writer.wholeRun(offset, wholeBytes);
-  writer.partial(static_cast<uint16_t>(offset + wholeBytes),
-                 RightMasks[rest & 3]);  // at least the pixel x2
+  return {lead, RightMasks[rest & 3], static_cast<uint16_t>(rest / 4)};
+}
+
+// Writes the span's bytes in the row whose byte of x1 is at the biased
+// offset. The writer provides partial(offset, mask) for a byte of which the
+// mask's pixels belong to the run, and wholeRun(offset, count) for count
+// bytes all of whose pixels do.
+template <class Writer>
+[[gnu::always_inline]] inline void WriteSpan(uint16_t offset, const SpanBytes& span,
+                                             const Writer& writer) {
+  if (span.lead != 0) {
+    writer.partial(offset, span.lead);
+    ++offset;
+  }
+  // A byte all of whose pixels belong to the run is a partial byte with a
+  // full mask: a short run goes byte by byte, without the set-up of a run.
+  if (span.wholeBytes > kShortRunBytes) {
+    writer.wholeRun(offset, span.wholeBytes);
+  } else {
+    for (uint16_t i = 0; i < span.wholeBytes; ++i) {
+      writer.partial(static_cast<uint16_t>(offset + i), 0xFF);
+    }
+  }
+  writer.partial(static_cast<uint16_t>(offset + span.wholeBytes), span.trail);
+}
+
+// Writes the pixels x1 to x2 (both included, x1 <= x2) of the row whose
+// byte of x1 is at the biased offset.
+template <class Writer>
+inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const Writer& writer) {
+  WriteSpan(offset, SpanBytesOf(x1, x2), writer);
 }
 
 // Writes the current colour under the write mode.

@@ -6,8 +6,7 @@ namespace cga {
 
 namespace {
 
-uint16_t MapOffset(const GraphicsState& g, uint16_t offset) {
-  if (g.zoom == 1) return offset;
+uint16_t TableEntry(const GraphicsState& g, uint16_t offset) {
   return platform::farRead16(FarPtr{0, g.tableSegment}, static_cast<uint16_t>(2 * offset));
 }
 
@@ -24,9 +23,9 @@ void UpdateDrawableWindow() {
   d.drawable = ComputeDrawableArea(d.device, d.graphics);
 }
 
-DevicePoint MapToDevice(const GraphicsState& g, int16_t x, int16_t y) {
-  const uint16_t u = MapOffset(g, static_cast<uint16_t>(x - g.xmin));
-  const uint16_t v = MapOffset(g, static_cast<uint16_t>(y - g.ymin));
+DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y) {
+  const uint16_t u = TableEntry(g, static_cast<uint16_t>(x - g.xmin));
+  const uint16_t v = TableEntry(g, static_cast<uint16_t>(y - g.ymin));
   return {static_cast<int16_t>(u + g.originX), static_cast<int16_t>(v + g.originY)};
 }
 

@@ -42,8 +42,16 @@ bool DrawableWindow(WorldWindow& window);
 // segment calls it last.
 void UpdateDrawableWindow();
 
+// Maps a world point through ScaleTable. Precondition: the zoom factor is
+// not 1 and the point lies inside DrawableWindow.
+DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y);
+
 // Maps a world point. Precondition: it lies inside DrawableWindow.
-DevicePoint MapToDevice(const GraphicsState& g, int16_t x, int16_t y);
+inline DevicePoint MapToDevice(const GraphicsState& g, int16_t x, int16_t y) {
+  if (g.zoom != 1) return MapThroughTable(g, x, y);
+  return {static_cast<int16_t>(x - g.xmin + g.originX),
+          static_cast<int16_t>(y - g.ymin + g.originY)};
+}
 
 // World units per device pixel in the mapping drawing goes through: 1 at
 // zoom factor 1, otherwise the factor whose quotients ScaleTable holds,
