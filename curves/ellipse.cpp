@@ -5,6 +5,9 @@
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "raster/combine.hpp"
+#include "raster/pixel.hpp"
+#include "raster/span.hpp"
 #include "state/mapping.hpp"
 #include "state/world_point.hpp"
 
@@ -84,42 +87,68 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   Midpoint(m, plotEightWay, [](int32_t, int32_t) {});
 }
 
+// The spans of a filled circle, each what DrawLine makes of it: the part
+// inside the drawable window, mapped and written as one device span. A
+// span on a row outside the window is not drawn at all, so that large
+// circles stay quick.
+struct DiscSpans {
+  const GraphicsState& g;
+  WorldWindow w;
+  const RasterState& raster;
+  void operator()(int16_t left, int16_t right, int16_t y) const {
+    if (y < w.ymin || y > w.ymax) return;
+    const int16_t lo =
+        left < right ? (left > w.xmin ? left : w.xmin) : (right > w.xmin ? right : w.xmin);
+    const int16_t hi =
+        left < right ? (right < w.xmax ? right : w.xmax) : (left < w.xmax ? left : w.xmax);
+    if (lo > hi) return;
+    const DevicePoint a = MapToDevice(g, lo, y);
+    const DevicePoint b = MapToDevice(g, hi, y);
+    const uint16_t offset =
+        PixelAddress(static_cast<uint16_t>(a.x), static_cast<uint16_t>(a.y)).offset;
+    WithWriteMode(raster.writeMode, [&](auto m) {
+      WalkSpan(offset, static_cast<uint16_t>(a.x), static_cast<uint16_t>(b.x),
+               ColourWriter<decltype(m)::value>{raster.fillByte});
+    });
+  }
+};
+
 // The filled circle of world radius m, drawn at the screen's resolution:
 // a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
 // zoom factor), whose row and span offsets are multiplied by F. So each
 // screen row is one span, and the disc is as wide on the screen as the
-// outline of the same circle. At factor 1 it is the disc of radius m.
-void FillCircle(int16_t cx, int16_t cy, int16_t m) {
-  const int16_t factor = MappingFactor(Data().graphics);
-  const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
-  if (r == 0) {  // smaller than a pixel: the centre pixel
-    DrawLine(cx, cy, cx, cy);
-    return;
-  }
-  // A span on a row outside the window is not drawn at all, so that large
-  // circles stay quick; the current position ends where the last span's
-  // DrawLine would leave it.
+// outline of the same circle. At factor 1 it is the disc of radius m. The
+// current position ends where the last span's DrawLine would leave it.
+void FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans& span) {
   GraphicsState& g = Data().graphics;
-  WorldWindow w{0, 1, 0, 0};
-  if (!DrawableWindow(w)) w.ymin = 1;
   int16_t lastX = cx, lastY = cy;
-  const auto span = [&](int16_t left, int16_t right, int16_t y) {
-    if (y >= w.ymin && y <= w.ymax) DrawLine(left, y, right, y);
-    lastX = right;
-    lastY = y;
-  };
-  // FillCircleRows(s, t): rows cy + t, then cy - t, spanning cx - s to cx + s.
+  // Rows cy + t, then cy - t, spanning cx - s to cx + s.
   const auto fillCircleRows = [&](int32_t s, int32_t t) {
     const auto left = static_cast<int16_t>(cx - s * factor);
     const auto right = static_cast<int16_t>(cx + s * factor);
     span(left, right, static_cast<int16_t>(cy + t * factor));
     span(left, right, static_cast<int16_t>(cy - t * factor));
+    lastX = right;
+    lastY = static_cast<int16_t>(cy - t * factor);
   };
   Midpoint(
       r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
       [&](int32_t x, int32_t y) { fillCircleRows(x, y); });
   g.currentX = lastX;
   g.currentY = lastY;
+}
+
+void FillCircle(int16_t cx, int16_t cy, int16_t m) {
+  const GraphicsState& g = Data().graphics;
+  const int16_t factor = MappingFactor(g);
+  const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
+  if (r == 0) {  // smaller than a pixel: the centre pixel
+    DrawLine(cx, cy, cx, cy);
+    return;
+  }
+  WorldWindow w{0, 1, 0, 0};
+  if (!DrawableWindow(w)) w.ymin = 1;
+  FillDisc(cx, cy, r, factor, DiscSpans{g, w, Data().raster});
 }
 
 }  // namespace

@@ -74,9 +74,11 @@ inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
   for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
 }
 
-// A store is the C library's fill, at its speed.
+// A long store is the C library's fill, at its speed; a short one is not
+// worth its call.
 inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
-  if (!RunInFrame(offset, count)) [[unlikely]] {
+  constexpr uint16_t kLongRun = 128;
+  if (count < kLongRun || !RunInFrame(offset, count)) {
     ChangeRun(offset, count, [value](uint8_t) { return value; });
     return;
   }
