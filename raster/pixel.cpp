@@ -7,10 +7,6 @@
 
 namespace cga {
 
-PixelPosition PixelAddress(uint16_t x, uint16_t y) {
-  return {static_cast<uint16_t>(ScanLineTable[y] + (x >> 2)), static_cast<uint8_t>(x & 3)};
-}
-
 void PlotPixel(int16_t x, int16_t y) {
   if (!OnScreen(x, y)) return;
   const RasterState& r = Data().raster;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "raster/frame_layout.hpp"
+
 namespace cga {
 
 struct PixelPosition {
@@ -11,7 +13,9 @@ struct PixelPosition {
 };
 
 // Precondition: 0 <= x <= maximum x, 0 <= y <= maximum y; no range test.
-PixelPosition PixelAddress(uint16_t x, uint16_t y);
+inline PixelPosition PixelAddress(uint16_t x, uint16_t y) {
+  return {static_cast<uint16_t>(ScanLineTable[y] + (x >> 2)), static_cast<uint8_t>(x & 3)};
+}
 
 // Plots device pixel (x, y) in FillByte under WriteMode. A point off the
 // screen is not plotted.

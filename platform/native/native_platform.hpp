@@ -55,40 +55,76 @@ inline void frameXorByte(uint16_t offset, uint8_t bits) {
 }
 
 // Runs of whole frame bytes, offset to offset + count - 1: one range check
-// for the run, then plain byte loops the compiler can widen.
+// for the run, then eight bytes a step as one word (the runs of rows are
+// short: a loop the compiler widens to vectors costs more to set up than
+// it saves), then the bytes left over. A long store is the C library's
+// fill, at its speed.
 inline bool RunInFrame(uint16_t offset, uint16_t count) {
   return offset >= cga::kFrameBias &&
          static_cast<uint32_t>(offset) + count <= uint32_t{cga::kFrameBias} + cga::kFrameBytes;
 }
 
+namespace native {
+
+// change(word, pattern) for a word of frame bytes and the bits spread over
+// all of its bytes; the same for one byte.
 template <class Change>
-inline void ChangeRun(uint16_t offset, uint16_t count, Change change) {
+inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits, Change change) {
   if (!RunInFrame(offset, count)) [[unlikely]] {
     for (uint16_t i = 0; i < count; ++i) {
       const uint16_t at = static_cast<uint16_t>(offset + i);
-      frameWrite(at, change(frameRead(at)));
+      frameWrite(at, static_cast<uint8_t>(change(frameRead(at), bits)));
     }
     return;
   }
-  uint8_t* const bytes = native::g_frameBase + offset;
-  for (uint32_t i = 0; i < count; ++i) bytes[i] = change(bytes[i]);
+  uint8_t* const bytes = g_frameBase + offset;
+  const uint64_t pattern = bits * 0x0101010101010101u;
+  uint32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    __builtin_memcpy(&word, bytes + i, 8);
+    word = change(word, pattern);
+    __builtin_memcpy(bytes + i, &word, 8);
+  }
+  for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(change(bytes[i], bits));
 }
 
-// A long store is the C library's fill, at its speed; a short one is not
-// worth its call.
+// The changes, as types rather than functions so that the loops inline
+// them.
+struct Store {
+  template <class T>
+  T operator()(T, T value) const {
+    return value;
+  }
+};
+struct Or {
+  template <class T>
+  T operator()(T b, T bits) const {
+    return static_cast<T>(b | bits);
+  }
+};
+struct Xor {
+  template <class T>
+  T operator()(T b, T bits) const {
+    return static_cast<T>(b ^ bits);
+  }
+};
+
+}  // namespace native
+
 inline void frameStoreRun(uint16_t offset, uint16_t count, uint8_t value) {
-  constexpr uint16_t kLongRun = 128;
+  constexpr uint16_t kLongRun = 64;
   if (count < kLongRun || !RunInFrame(offset, count)) {
-    ChangeRun(offset, count, [value](uint8_t) { return value; });
+    native::ChangeRun(offset, count, value, native::Store{});
     return;
   }
   __builtin_memset(native::g_frameBase + offset, value, count);
 }
 inline void frameOrRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b | bits); });
+  native::ChangeRun(offset, count, bits, native::Or{});
 }
 inline void frameXorRun(uint16_t offset, uint16_t count, uint8_t bits) {
-  ChangeRun(offset, count, [bits](uint8_t b) { return static_cast<uint8_t>(b ^ bits); });
+  native::ChangeRun(offset, count, bits, native::Xor{});
 }
 
 namespace native {
@@ -179,14 +215,6 @@ inline void LineDown(const cga::LineSteps& s, Combine combine) {
     LineDown<false>(s, combine);
   }
 }
-
-// Types rather than functions, so that the walks inline them.
-struct Or {
-  uint8_t operator()(uint8_t b, uint8_t bits) const { return static_cast<uint8_t>(b | bits); }
-};
-struct Xor {
-  uint8_t operator()(uint8_t b, uint8_t bits) const { return static_cast<uint8_t>(b ^ bits); }
-};
 
 }  // namespace native
 
