@@ -26,8 +26,9 @@ static_assert(kSlotCount == 52);
 
 using SlotEntry = uint32_t (*)(const uint16_t* words);
 
-// Entry n runs the operation of slot n.
-extern const std::array<SlotEntry, kSlotCount> SlotEntries;
+// Entry n runs the operation of slot n. The driver file's entry layer calls
+// through the table by this symbol name.
+extern const std::array<SlotEntry, kSlotCount> SlotEntries asm("cga_slot_entries");
 // The load entry, with its one far pointer argument.
 uint32_t LoadEntryFromWords(const uint16_t* words);
 

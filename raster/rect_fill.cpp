@@ -34,8 +34,11 @@ struct InvertWriter {
   }
 };
 
+// With the corners in order, the top-left one cannot pass the right or
+// bottom edge, nor the bottom-right one the left or top edge.
 bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  return x1 <= x2 && y1 <= y2 && OnScreen(x1, y1) && OnScreen(x2, y2);
+  const DeviceInfo& device = Data().device;
+  return x1 <= x2 && y1 <= y2 && x1 >= 0 && y1 >= 0 && x2 <= device.maxX && y2 <= device.maxY;
 }
 
 // Rows that span the whole screen width lie back to back within each bank,

@@ -54,10 +54,9 @@ template <class Writer>
   // full mask: a short run goes byte by byte, without the set-up of a run.
   if (span.wholeBytes > kShortRunBytes) {
     writer.wholeRun(offset, span.wholeBytes);
-  } else {
-    for (uint16_t i = 0; i < span.wholeBytes; ++i) {
-      writer.partial(static_cast<uint16_t>(offset + i), 0xFF);
-    }
+  } else if (span.wholeBytes != 0) {
+    writer.partial(offset, 0xFF);
+    if (span.wholeBytes == 2) writer.partial(static_cast<uint16_t>(offset + 1), 0xFF);
   }
   writer.partial(static_cast<uint16_t>(offset + span.wholeBytes), span.trail);
 }

@@ -92,19 +92,20 @@ enter_driver:
 copy_\n: pushw  -2 * \n(%bx)
         .endr
 copy_0:
-        movl    %esp, %edx              // the words, for cga_run_entry
+        movzbl  %al, %ecx
+        movl    %esp, %eax              // the words, the entry's one argument
 
-        // Compiled code wants SS = DS = ES, a clear direction flag and the
-        // frame base in GS.
-        movw    %cs, %cx
-        movw    %cx, %ds
-        movw    %cx, %es
-        movw    $CGA_FRAME_BASE_SEGMENT, %cx
-        movw    %cx, %gs
+        // Compiled code wants SS = DS = ES (DX still holds the segment), a
+        // clear direction flag and the frame base in GS.
+        movw    %dx, %ds
+        movw    %dx, %es
+        movw    $CGA_FRAME_BASE_SEGMENT, %dx
+        movw    %dx, %gs
         cld
-        andl    $-4, %esp
-        movzbl  %al, %eax
-        calll   cga_run_entry           // EAX = entry, EDX = words; EAX = what goes into DX:AX
+        cmpl    $load_entry_number, %ecx
+        je      call_load_entry
+        calll   *cga_slot_entries(, %ecx, 4)    // EAX = what goes into DX:AX
+leave_driver:
 
         movl    %ebp, %esp
         popw    %gs
@@ -119,6 +120,10 @@ copy_0:
         lssl    %cs:host_stack, %esp
         movzbw  %ch, %bx
         jmp     *%cs:return_table(%bx)
+
+call_load_entry:
+        calll   cga_run_load_entry
+        jmp     leave_driver
 
 // One far return per word count: retf 2n.
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
