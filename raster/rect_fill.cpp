@@ -7,7 +7,6 @@
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
-#include "raster/screen_bounds.hpp"
 #include "raster/span.hpp"
 
 namespace cga {
