@@ -154,49 +154,43 @@ inline void frameXorLineDown(const cga::LineSteps& steps) {
 }
 
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on, four bytes a move through GS and FS, then the bytes
-// left over. Precondition: neither run passes offset FFFFh.
+// memory from p on: string moves, which count once a repetition, four bytes
+// a step and then the bytes left over, with ES pointed at the destination
+// for the moves and given back. Precondition: neither run passes offset
+// FFFFh.
 [[gnu::always_inline]] inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = offset;
   uint32_t to = p.offset;
-  uint32_t left = count;
+  uint32_t fours = count >> 2;
   asm volatile(
-      "movw %w3, %%fs\n\t"
-      "jmp 2f\n"
-      "1:\tmovl %%gs:(%0), %%eax\n\t"
-      "movl %%eax, %%fs:(%1)\n\t"
-      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
-      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
-      "jmp 4f\n"
-      "3:\tmovb %%gs:(%0), %%al\n\t"
-      "movb %%al, %%fs:(%1)\n\t"
-      "incl %0\n\tincl %1\n\tdecl %2\n"
-      "4:\ttestl %2, %2\n\tjnz 3b"
-      : "+r"(from), "+r"(to), "+r"(left)
-      : "r"(p.segment)
-      : "eax", "memory", "cc");
+      "pushw %%es\n\t"
+      "movw %w[segment], %%es\n\t"
+      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
 }
 
 [[gnu::always_inline]] inline void frameCopyFromFar(uint16_t offset, uint16_t count,
                                                     cga::FarPtr p) {
   uint32_t from = p.offset;
   uint32_t to = offset;
-  uint32_t left = count;
+  uint32_t fours = count >> 2;
   asm volatile(
-      "movw %w3, %%fs\n\t"
-      "jmp 2f\n"
-      "1:\tmovl %%fs:(%0), %%eax\n\t"
-      "movl %%eax, %%gs:(%1)\n\t"
-      "addl $4, %0\n\taddl $4, %1\n\tsubl $4, %2\n"
-      "2:\tcmpl $4, %2\n\tjae 1b\n\t"
-      "jmp 4f\n"
-      "3:\tmovb %%fs:(%0), %%al\n\t"
-      "movb %%al, %%gs:(%1)\n\t"
-      "incl %0\n\tincl %1\n\tdecl %2\n"
-      "4:\ttestl %2, %2\n\tjnz 3b"
-      : "+r"(from), "+r"(to), "+r"(left)
-      : "r"(p.segment)
-      : "eax", "memory", "cc");
+      "movw %w[segment], %%fs\n\t"
+      "pushw %%es\n\t"
+      "pushw %%gs\n\t"
+      "popw %%es\n\t"
+      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
 }
 
 namespace real {
