@@ -47,7 +47,8 @@ void UpdateDrawableWindow();
 DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y);
 
 // Maps a world point. Precondition: it lies inside DrawableWindow.
-inline DevicePoint MapToDevice(const GraphicsState& g, int16_t x, int16_t y) {
+[[gnu::always_inline]] inline DevicePoint MapToDevice(const GraphicsState& g, int16_t x,
+                                                      int16_t y) {
   if (g.zoom != 1) return MapThroughTable(g, x, y);
   return {static_cast<int16_t>(x - g.xmin + g.originX),
           static_cast<int16_t>(y - g.ymin + g.originY)};
