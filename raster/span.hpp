@@ -78,6 +78,9 @@ struct ColourWriter {
   void wholeRun(uint16_t offset, uint16_t count) const {
     CombineRun<Mode>(offset, count, fillByte);
   }
+  // For rows of a narrow rectangle: the bits a byte's mask combines.
+  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(mask & fillByte); }
+  void rows(const RowSteps& steps) const { CombineRows<Mode>(steps); }
 };
 
 }  // namespace cga

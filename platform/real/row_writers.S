@@ -1,0 +1,60 @@
+// The row writers of the driver file: the rows of a narrow rectangle
+// (raster/row_steps.hpp), whose RowSteps record's address comes in EAX,
+// each byte combined by one instruction; the middle bytes by a jump into a
+// row of them chosen once. GS holds the frame base. EBX, ESI, EDI and EBP
+// are kept for the compiled code.
+
+        .code16
+
+        .set    steps_offset, 0
+        .set    steps_rows, 4
+        .set    steps_first, 8
+        .set    steps_middle_bits, 9
+        .set    steps_last, 10
+        .set    steps_middle, 11
+
+.macro  row_writer name, op
+        .section .text.\name, "ax"
+        .globl  \name
+\name:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        movl    %eax, %ebx              // the record; AL and AH take bits
+        movl    steps_offset(%ebx), %edi
+        movl    steps_rows(%ebx), %ecx
+        movb    steps_first(%ebx), %al
+        movb    steps_middle_bits(%ebx), %ah
+        movb    steps_last(%ebx), %dl
+        movzbl  steps_middle(%ebx), %esi
+        movw    %cs:\name\()_middle(, %esi, 2), %bp
+1:      \op     %al, %gs:(%edi)
+        jmp     *%bp
+\name\()_4: \op %ah, %gs:4(%edi)
+\name\()_3: \op %ah, %gs:3(%edi)
+\name\()_2: \op %ah, %gs:2(%edi)
+\name\()_1: \op %ah, %gs:1(%edi)
+\name\()_0: \op %dl, %gs:1(%edi, %esi)
+        addw    $0x2000, %di            // one row down: to the odd bank,
+        jns     2f
+        addw    $0xC050, %di            // or from it to the next even row
+2:      decl    %ecx
+        jns     1b
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+        .section .rodata.\name, "a"
+        .balign 2
+\name\()_middle:
+        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4
+.endm
+
+        row_writer cga_or_rows, orb
+        row_writer cga_xor_rows, xorb
+        row_writer cga_and_rows, andb
+
+        .section .note.GNU-stack, "", @progbits
