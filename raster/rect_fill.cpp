@@ -40,7 +40,7 @@ struct InvertWriter {
 
 // With the corners in order, the top-left one cannot pass the right or
 // bottom edge, nor the bottom-right one the left or top edge.
-bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+[[gnu::always_inline]] inline bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const DeviceInfo& device = Data().device;
   return x1 <= x2 && y1 <= y2 && x1 >= 0 && y1 >= 0 && x2 <= device.maxX && y2 <= device.maxY;
 }

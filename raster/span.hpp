@@ -24,7 +24,7 @@ struct SpanBytes {
   uint16_t wholeBytes;
 };
 
-inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
+[[gnu::always_inline]] inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
   const uint16_t first = x1 & 3;
   uint16_t rest;  // from the first pixel of the byte after the lead to x2
   uint8_t lead = 0;

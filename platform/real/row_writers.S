@@ -1,8 +1,8 @@
 // The row writers of the driver file: the rows of a narrow rectangle
 // (raster/row_steps.hpp), whose RowSteps record's address comes in EAX,
 // each byte combined by one instruction; the middle bytes by a jump into a
-// row of them chosen once. GS holds the frame base. EBX, ESI, EDI and EBP
-// are kept for the compiled code.
+// row of them chosen once. GS holds the frame base. ESI and EDI are kept
+// for the compiled code.
 
         .code16
 
@@ -17,34 +17,27 @@
         .section .text.\name, "ax"
         .globl  \name
 \name:
-        pushl   %ebp
-        pushl   %ebx
         pushl   %esi
         pushl   %edi
-        movl    %eax, %ebx              // the record; AL and AH take bits
-        movl    steps_offset(%ebx), %edi
-        movl    steps_rows(%ebx), %ecx
-        movb    steps_first(%ebx), %al
-        movb    steps_middle_bits(%ebx), %ah
-        movb    steps_last(%ebx), %dl
-        movzbl  steps_middle(%ebx), %esi
-        movw    %cs:\name\()_middle(, %esi, 2), %bp
-1:      \op     %al, %gs:(%edi)
-        jmp     *%bp
-\name\()_4: \op %ah, %gs:4(%edi)
-\name\()_3: \op %ah, %gs:3(%edi)
-\name\()_2: \op %ah, %gs:2(%edi)
-\name\()_1: \op %ah, %gs:1(%edi)
-\name\()_0: \op %dl, %gs:1(%edi, %esi)
+        movl    steps_offset(%eax), %edi
+        movl    steps_rows(%eax), %ecx
+        incl    %ecx                    // every row, for LOOP
+        movzbl  steps_middle(%eax), %esi
+        movw    steps_first(%eax), %dx  // DL first bits, DH middle bits
+        movb    steps_last(%eax), %al
+1:      \op     %dl, %gs:(%edi)
+        jmp     *%cs:\name\()_middle(, %esi, 2)
+\name\()_4: \op %dh, %gs:4(%edi)
+\name\()_3: \op %dh, %gs:3(%edi)
+\name\()_2: \op %dh, %gs:2(%edi)
+\name\()_1: \op %dh, %gs:1(%edi)
+\name\()_0: \op %al, %gs:1(%edi, %esi)
         addw    $0x2000, %di            // one row down: to the odd bank,
         jns     2f
         addw    $0xC050, %di            // or from it to the next even row
-2:      decl    %ecx
-        jns     1b
+2:      loop    1b
         popl    %edi
         popl    %esi
-        popl    %ebx
-        popl    %ebp
         retl
 
         .section .rodata.\name, "a"
