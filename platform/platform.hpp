@@ -7,6 +7,9 @@
 //   frameRead(off), frameWrite(off, v)  biased frame offsets 0x4000-0x7FFF
 //   frameOrByte, frameXorByte(off, bits)  one byte combined in place
 //   frameStoreRun, frameOrRun, frameXorRun(off, count, v)  runs of whole bytes
+//   frameOrLineRight, frameXorLineRight, frameOrLineDown, frameXorLineDown(steps)
+//                                    a line walked by its error terms
+//   frameCopyToFar, frameCopyFromFar(off, count, p)  frame bytes to or from far memory
 //   farRead8/16(p, delta), farWrite8/16(p, delta, v)
 //   dosAllocate, dosFree, dosResize, dosPrint
 //   biosGetVideoMode, biosSetVideoMode, biosSetPalette, biosSelectPage,

@@ -10,6 +10,7 @@
 #include "platform/platform.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/raster_state.hpp"
+#include "raster/row_steps.hpp"
 
 namespace cga {
 
@@ -68,6 +69,16 @@ inline void CombineLineDown(const LineSteps& steps) {
     platform::frameOrLineDown(steps);
   } else {
     platform::frameXorLineDown(steps);
+  }
+}
+
+// The rows of a narrow rectangle (see row_steps.hpp).
+template <WriteMode Mode>
+inline void CombineRows(const RowSteps& steps) {
+  if constexpr (Mode == WriteMode::Paint) {
+    platform::frameOrRows(steps);
+  } else {
+    platform::frameXorRows(steps);
   }
 }
 

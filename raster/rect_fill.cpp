@@ -7,6 +7,7 @@
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
+#include "raster/row_steps.hpp"
 #include "raster/span.hpp"
 
 namespace cga {
@@ -21,6 +22,8 @@ struct EraseWriter {
   void wholeRun(uint16_t offset, uint16_t count) const {
     platform::frameStoreRun(offset, count, 0x00);
   }
+  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(~mask); }
+  void rows(const RowSteps& steps) const { platform::frameAndRows(steps); }
 };
 
 // Turns every pixel value p it touches into 3 - p, in either write mode.
@@ -31,11 +34,13 @@ struct InvertWriter {
   void wholeRun(uint16_t offset, uint16_t count) const {
     platform::frameXorRun(offset, count, 0xFF);
   }
+  uint8_t bits(uint8_t mask) const { return mask; }
+  void rows(const RowSteps& steps) const { platform::frameXorRows(steps); }
 };
 
 // With the corners in order, the top-left one cannot pass the right or
 // bottom edge, nor the bottom-right one the left or top edge.
-bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+[[gnu::always_inline]] inline bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const DeviceInfo& device = Data().device;
   return x1 <= x2 && y1 <= y2 && x1 >= 0 && y1 >= 0 && x2 <= device.maxX && y2 <= device.maxY;
 }
@@ -57,13 +62,22 @@ bool WriteWholeRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer
 }
 
 // Rows y1 to y2 of the span x1 to x2, cut into bytes once, each row's first
-// byte stepped down from the one above.
+// byte stepped down from the one above. Spans of two to six bytes go to the
+// platform's row writers: a first byte, up to four middle bytes and a last
+// byte, each byte's bits worked out once for all rows.
 template <class Writer>
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
   if (WriteWholeRows(x1, y1, x2, y2, writer)) return;
   uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y1)).offset;
   const SpanBytes span = SpanBytesOf(static_cast<uint16_t>(x1), static_cast<uint16_t>(x2));
-  for (auto rows = static_cast<uint16_t>(y2 - y1);; --rows) {
+  const auto lastRow = static_cast<uint16_t>(y2 - y1);
+  const auto bytes = static_cast<uint16_t>((span.lead != 0 ? 1 : 0) + span.wholeBytes + 1);
+  if (bytes >= 2 && bytes <= kMostMiddleBytes + 2) {
+    writer.rows({offset, lastRow, writer.bits(span.lead != 0 ? span.lead : 0xFF), writer.bits(0xFF),
+                 writer.bits(span.trail), static_cast<uint8_t>(bytes - 2)});
+    return;
+  }
+  for (auto rows = lastRow;; --rows) {
     WriteSpan(offset, span, writer);
     if (rows == 0) return;
     offset = StepDown(offset);

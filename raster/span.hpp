@@ -24,7 +24,7 @@ struct SpanBytes {
   uint16_t wholeBytes;
 };
 
-inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
+[[gnu::always_inline]] inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
   const uint16_t first = x1 & 3;
   uint16_t rest;  // from the first pixel of the byte after the lead to x2
   uint8_t lead = 0;
@@ -78,6 +78,9 @@ struct ColourWriter {
   void wholeRun(uint16_t offset, uint16_t count) const {
     CombineRun<Mode>(offset, count, fillByte);
   }
+  // For rows of a narrow rectangle: the bits a byte's mask combines.
+  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(mask & fillByte); }
+  void rows(const RowSteps& steps) const { CombineRows<Mode>(steps); }
 };
 
 }  // namespace cga

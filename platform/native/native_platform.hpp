@@ -9,6 +9,7 @@
 #include "platform/services.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
+#include "raster/row_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -236,6 +237,43 @@ inline void LineDown(const cga::LineSteps& s, Combine combine) {
 }
 
 }  // namespace native
+
+namespace native {
+
+template <class Combine>
+inline void Rows(const cga::RowSteps& s, Combine combine) {
+  uint8_t* const base = g_frameBase;
+  auto offset = static_cast<uint16_t>(s.offset);
+  for (uint32_t n = s.rows;; --n) {
+    ChangeByteAt(base, offset, [&](uint8_t b) { return combine(b, s.firstBits); });
+    for (uint16_t i = 1; i <= s.middle; ++i) {
+      ChangeByteAt(base, static_cast<uint16_t>(offset + i),
+                   [&](uint8_t b) { return combine(b, s.middleBits); });
+    }
+    ChangeByteAt(base, static_cast<uint16_t>(offset + s.middle + 1),
+                 [&](uint8_t b) { return combine(b, s.lastBits); });
+    if (n == 0) return;
+    offset = cga::StepDown(offset);
+  }
+}
+
+struct And {
+  uint8_t operator()(uint8_t b, uint8_t bits) const { return static_cast<uint8_t>(b & bits); }
+};
+
+}  // namespace native
+
+// The rows of a narrow rectangle (raster/row_steps.hpp), each byte
+// combined with its bits by OR, XOR or AND.
+inline void frameOrRows(const cga::RowSteps& steps) {
+  native::Rows(steps, native::Or{});
+}
+inline void frameXorRows(const cga::RowSteps& steps) {
+  native::Rows(steps, native::Xor{});
+}
+inline void frameAndRows(const cga::RowSteps& steps) {
+  native::Rows(steps, native::And{});
+}
 
 // A line walked right or down by its error terms (raster/line_steps.hpp),
 // each pixel combined into the frame.

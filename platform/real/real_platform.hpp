@@ -12,6 +12,7 @@
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
 #include "raster/line_steps.hpp"
+#include "raster/row_steps.hpp"
 
 namespace cga {
 struct DriverData;
@@ -151,6 +152,25 @@ inline void frameOrLineDown(const cga::LineSteps& steps) {
 }
 inline void frameXorLineDown(const cga::LineSteps& steps) {
   real::cga_xor_line_down(steps);
+}
+
+namespace real {
+// The row writers of row_writers.S.
+extern "C" void cga_or_rows(const cga::RowSteps& steps);
+extern "C" void cga_xor_rows(const cga::RowSteps& steps);
+extern "C" void cga_and_rows(const cga::RowSteps& steps);
+}  // namespace real
+
+// The rows of a narrow rectangle (raster/row_steps.hpp), each byte
+// combined with its bits by OR, XOR or AND.
+inline void frameOrRows(const cga::RowSteps& steps) {
+  real::cga_or_rows(steps);
+}
+inline void frameXorRows(const cga::RowSteps& steps) {
+  real::cga_xor_rows(steps);
+}
+inline void frameAndRows(const cga::RowSteps& steps) {
+  real::cga_and_rows(steps);
 }
 
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
