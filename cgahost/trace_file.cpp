@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cgahost/script_file.hpp"
 #include "frame/record_sizes.hpp"
 #include "host/slots.hpp"
 #include "platform/real/trace_format.hpp"
@@ -239,7 +240,9 @@ Statement traceStatement(const TraceCall& call, int number) {
     if (arg.isRecord()) {
       s.inputs.push_back(host::Value::record(call.record));
     } else if (!arg.isOutput()) {
-      s.inputs.push_back(host::Value::of(call.words[word]));
+      const uint16_t w = call.words[word];
+      s.inputs.push_back(
+          host::Value::of(arg.kind == ArgKind::Signed ? static_cast<int16_t>(w) : w));
     }
     word += static_cast<size_t>(arg.words());
   }
@@ -265,6 +268,28 @@ std::string traceScript(const Trace& trace, const std::string& source) {
   if (trace.cutShort) text += "# the trace ends early: " + *trace.cutShort + "\n";
   for (const TraceCall& call : trace.calls) text += statementText(call) + "\n";
   return text;
+}
+
+std::optional<Trace> readTraceFile(const std::string& path, Diagnostics& diagnostics) {
+  std::string error;
+  const std::optional<std::string> text = readWholeFile(path, error);
+  if (!text) {
+    diagnostics.sourceError("cannot read the trace: " + error);
+    return std::nullopt;
+  }
+  try {
+    Trace trace =
+        readTrace(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
+    if (trace.cutShort) {
+      diagnostics.sourceWarn(Warning::TraceCutShort, *trace.cutShort + "; the " +
+                                                         std::to_string(trace.calls.size()) +
+                                                         " calls before it are read");
+    }
+    return trace;
+  } catch (const TraceError& e) {
+    diagnostics.sourceError(e.what());
+    return std::nullopt;
+  }
 }
 
 }  // namespace cgahost

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cgahost/diagnostics.hpp"
 #include "cgahost/script.hpp"
 
 namespace cgahost {
@@ -55,5 +56,9 @@ std::vector<Statement> traceStatements(const Trace& trace);
 // The trace as a script a user can read, edit and run: a comment naming
 // the trace and its driver, then one line a call.
 std::string traceScript(const Trace& trace, const std::string& source);
+
+// Reads the trace at path; reports a file that cannot be read or is no
+// trace as an error (nullopt), and a trace cut short as a warning.
+std::optional<Trace> readTraceFile(const std::string& path, Diagnostics& diagnostics);
 
 }  // namespace cgahost

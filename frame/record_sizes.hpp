@@ -16,8 +16,10 @@ constexpr uint16_t kDotBytes = 4;            // a point: two words
 constexpr uint16_t kLongestText = 255;       // characters a string may bring
 
 // A length-prefixed string: its length byte and that many bytes.
-constexpr uint32_t PStringBytes(uint8_t length) {
-  return uint32_t{length} + 1;
+// DrawSizedTextAt reads the byte after an empty string's length too, for
+// the large-symbol marker.
+constexpr uint32_t PStringBytes(uint8_t length, bool readsMarker) {
+  return length == 0 && readsMarker ? 2 : uint32_t{length} + 1;
 }
 
 // A NUL-terminated string: up to and with its NUL within the first

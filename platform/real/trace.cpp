@@ -195,10 +195,10 @@ int16_t Signed(uint16_t word) {
   return static_cast<int16_t>(word);
 }
 
-uint32_t RecordBytes(const SlotRecord& r, const uint16_t* words, FarPtr p) {
+uint32_t RecordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, FarPtr p) {
   switch (r.kind) {
     case 'P':
-      return cga::PStringBytes(platform::farRead8(p));
+      return cga::PStringBytes(platform::farRead8(p), slot == kDrawSizedTextAt);
     case 'C':
       return cga::CStringBytes(Signed(words[r.maxLength]),
                                [p](uint16_t i) { return platform::farRead8(p, i); });
@@ -220,7 +220,7 @@ void PutCall(uint16_t slot, const uint16_t* words) {
   for (uint8_t i = 0; i < s.words; ++i) PutWord(words[i]);
   if (s.record.kind == 0) return;
   const FarPtr p{words[s.record.at + 1], words[s.record.at]};
-  const uint32_t bytes = RecordBytes(s.record, words, p);
+  const uint32_t bytes = RecordBytes(slot, s.record, words, p);
   PutWord(static_cast<uint16_t>(bytes));
   PutWord(static_cast<uint16_t>(bytes >> 16));
   PutFar(p, bytes);
