@@ -13,6 +13,7 @@
 
 #include "cgahost/script.hpp"
 #include "cgahost/trace_file.hpp"
+#include "fuzz/script_case.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 #include "platform/real/trace_format.hpp"
@@ -156,6 +157,20 @@ FreeBuffers
             "# 12 calls traced in T.BIN by CGA 320x200 4-colour display driver 1.0, tracing "
             "calls to CGATRACE.BIN (trace version 1)");
   EXPECT_EQ(callsOf(parsed(text)), callsOf(cgahost::traceStatements(trace)));
+}
+
+TEST_F(TraceFiles, AFuzzSeedFromATraceIsTheCaseOfItsScript) {
+  std::string script = "OpenDisplay 1\nSetClipWindow 0 0 319 199\nDrawTextAt \"seed\" 0 9\n";
+  for (int i = 0; i < 60; ++i) script += "DrawLine 0 0 " + std::to_string(i) + " 199\n";
+  const cgahost::Trace trace = traceOf(parsed(script + "CloseDisplay\n"));
+  ASSERT_EQ(trace.calls.size(), 64u);
+  std::vector<std::string> notes;
+  const fuzz::Case seed = fuzz::TraceCase(readBytes(dir_ / cga::trace::kFileName), notes);
+  EXPECT_EQ(notes, std::vector<std::string>{"the first 48 of 64 calls are taken"});
+  std::string first = "OpenDisplay 1\nSetClipWindow 0 0 319 199\nDrawTextAt \"seed\" 0 9\n";
+  for (int i = 0; i < 45; ++i) first += "DrawLine 0 0 " + std::to_string(i) + " 199\n";
+  EXPECT_EQ(seed, fuzz::ScriptCase(first));
+  EXPECT_EQ(fuzz::Decode(fuzz::Encode(seed)), seed);
 }
 
 }  // namespace
