@@ -200,6 +200,11 @@ bool isTrace(std::span<const uint8_t> bytes) {
 }
 
 Trace readTrace(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) {
+    throw TraceError(
+        "the trace is empty: the tracing driver writes it when its buffer is full and at "
+        "CloseDisplay and FreeBuffers, and the host made neither call");
+  }
   if (!isTrace(bytes)) throw TraceError("not a trace (it does not begin with CGATRACE)");
   if (bytes.size() < cga::trace::kHeaderBytes) {
     throw TraceError("the trace's header is cut short");
