@@ -214,10 +214,23 @@ uint32_t RecordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, 
   }
 }
 
+// The slot and its words, straight into the buffer when they fit.
+void PutCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
+  const uint16_t bytes = static_cast<uint16_t>(2 + 2 * count);
+  if (g_trace.used + bytes >= kBufferBytes) {
+    PutWord(slot);
+    for (uint8_t i = 0; i < count; ++i) PutWord(words[i]);
+    return;
+  }
+  auto* to = reinterpret_cast<uint16_t*>(g_trace.buffer + g_trace.used);
+  to[0] = slot;
+  for (uint8_t i = 0; i < count; ++i) to[i + 1] = words[i];
+  g_trace.used = static_cast<uint16_t>(g_trace.used + bytes);
+}
+
 void PutCall(uint16_t slot, const uint16_t* words) {
   const SlotTrace& s = kSlots[slot];
-  PutWord(slot);
-  for (uint8_t i = 0; i < s.words; ++i) PutWord(words[i]);
+  PutCallWords(slot, words, s.words);
   if (s.record.kind == 0) return;
   const FarPtr p{words[s.record.at + 1], words[s.record.at]};
   const uint32_t bytes = RecordBytes(slot, s.record, words, p);
