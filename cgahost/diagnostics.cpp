@@ -47,6 +47,10 @@ void Diagnostics::warn(Warning kind, const std::string& text) {
   if (firstTime(kind)) say("cgahost: warning: " + text);
 }
 
+void Diagnostics::sourceWarn(Warning kind, const std::string& text) {
+  if (firstTime(kind)) say(source_ + ": warning: " + text);
+}
+
 void Diagnostics::warn(Warning kind, int line, const std::string& text) {
   if (firstTime(kind)) say(source_ + ":" + std::to_string(line) + ": warning: " + text);
 }

@@ -21,6 +21,7 @@ enum class Warning {
   DotListPastData,      // the count reads past the points the script gave
   BitmapPastData,       // the sizes read past the bytes the script gave
   TurnedBitmapSize,     // rows or bytes a row unlike those of the turned image
+  TraceCutShort,        // a trace ends inside a call's record
   Count,
 };
 
@@ -39,9 +40,11 @@ class Diagnostics {
   void error(const std::string& text);
   void sourceError(const std::string& text);
   void error(int line, const std::string& text);
-  // "cgahost: warning: text" and "SOURCE:LINE: warning: text", the first
-  // time a kind comes up; nothing with Verbosity::Quiet.
+  // "cgahost: warning: text", "SOURCE: warning: text" and "SOURCE:LINE:
+  // warning: text", the first time a kind comes up; nothing with
+  // Verbosity::Quiet.
   void warn(Warning kind, const std::string& text);
+  void sourceWarn(Warning kind, const std::string& text);
   void warn(Warning kind, int line, const std::string& text);
 
   // Shows "call DONE of TOTAL" once the run has taken a second, redrawn at

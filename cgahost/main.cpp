@@ -11,7 +11,9 @@
 #include "cgahost/help_command.hpp"
 #include "cgahost/help_text.hpp"
 #include "cgahost/picture_command.hpp"
+#include "cgahost/replay_command.hpp"
 #include "cgahost/run_command.hpp"
+#include "cgahost/trace_script_command.hpp"
 #include "frame/notice.hpp"
 
 namespace {
@@ -58,7 +60,9 @@ int main(int argc, char** argv) {
   app.footer(cgahost::scriptReference());
   // Each subcommand declares its options and help once, where it is built.
   const std::vector<cgahost::Command> commands = {
-      cgahost::addRunCommand(app), cgahost::addPictureCommand(app), cgahost::addHelpCommand(app)};
+      cgahost::addRunCommand(app), cgahost::addReplayCommand(app),
+      cgahost::addTraceScriptCommand(app), cgahost::addPictureCommand(app),
+      cgahost::addHelpCommand(app)};
   std::string description = app.get_description() + "\n";
   for (const cgahost::Command& command : commands) description += "  " + command.usage + "\n";
   app.description(description + "  cgahost --version");

@@ -5,14 +5,11 @@
 #include <string_view>
 
 #include "cgahost/driver_state.hpp"
+#include "frame/record_sizes.hpp"
 #include "host/slots.hpp"
 
 namespace cgahost {
 namespace {
-
-constexpr size_t kDotListLimit = 8190;
-constexpr size_t kDotBytes = 4;
-constexpr int kMaxRowBytes = 255;
 
 // Operations that draw into the clip window (others, like the banner and
 // the cursor, are not cut by it).
@@ -50,23 +47,16 @@ int16_t word(const host::Value& value) {
 }  // namespace
 
 size_t dotListBytesRead(uint16_t count, std::span<const uint8_t> list) {
-  const size_t points = count > kDotListLimit ? kDotListLimit : count;
-  size_t read = kDotBytes;  // the base point, always
-  for (size_t k = 1; k < points; ++k) {
-    const size_t at = k * kDotBytes;
-    read = at + kDotBytes;
-    if (at + kDotBytes > list.size()) break;
-    if (list[at] == 0 && list[at + 1] == 0 && list[at + 2] == 0 && list[at + 3] == 0) break;
-  }
-  return read;
+  // A point past the data ends the count here: it is read, and too many.
+  return cga::DotListBytes(count, [list](uint16_t at) {
+    return size_t{at} + cga::kDotBytes > list.size() ||
+           (list[at] == 0 && list[at + 1] == 0 && list[at + 2] == 0 && list[at + 3] == 0);
+  });
 }
 
 size_t bitmapBytesRead(int16_t rows, int16_t rowBytes, int16_t lastColumn, int16_t lastRow,
                        uint8_t orientation) {
-  if (rows < 1 || rowBytes < 1 || rowBytes > kMaxRowBytes) return 0;
-  if (orientation == 0) return static_cast<size_t>(rows) * static_cast<size_t>(rowBytes);
-  if (lastColumn < 0 || lastRow < 0) return 0;
-  return static_cast<size_t>(lastColumn / 8 + 1) * static_cast<size_t>(lastRow + 1);
+  return cga::BitmapBytes(rows, rowBytes, lastColumn, lastRow, orientation);
 }
 
 int orientationOf(uint8_t code) {
@@ -106,8 +96,8 @@ void ScriptWarnings::checkRecordSizes(const Statement& statement, const std::str
     if (read > in[1].bytes.size()) {
       diagnostics_.warn(Warning::DotListPastData, statement.line,
                         "DrawDotList count " + std::to_string(count) + " reads " +
-                            std::to_string(read / kDotBytes) + " points, but the list holds " +
-                            std::to_string(in[1].bytes.size() / kDotBytes) +
+                            std::to_string(read / cga::kDotBytes) + " points, but the list holds " +
+                            std::to_string(in[1].bytes.size() / cga::kDotBytes) +
                             ": the driver reads on past the data");
     }
   } else if (name == "DrawBitmapRel") {

@@ -1,18 +1,20 @@
-// Writes a cgahost script as a fuzzer input, for seeds and for regression
-// cases written by hand.
+// Writes a cgahost script, or a trace that the tracing driver file wrote
+// (CGATRACE.BIN), as a fuzzer input: for seeds, and for regression cases
+// written by hand or captured from a host in DOS.
 //
-//   fuzz_encode SCRIPT OUTPUT
+//   fuzz_encode SCRIPT|TRACE OUTPUT
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "cgahost/trace_file.hpp"
 #include "fuzz/script_case.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: fuzz_encode SCRIPT OUTPUT\n");
+    std::fprintf(stderr, "usage: fuzz_encode SCRIPT|TRACE OUTPUT\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -22,7 +24,11 @@ int main(int argc, char** argv) {
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   try {
-    const fuzz::Case c = fuzz::ScriptCase(text);
+    const std::span file(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    std::vector<std::string> notes;
+    const fuzz::Case c =
+        cgahost::isTrace(file) ? fuzz::TraceCase(file, notes) : fuzz::ScriptCase(text);
+    for (const std::string& note : notes) std::fprintf(stderr, "fuzz_encode: %s\n", note.c_str());
     const std::vector<uint8_t> bytes = fuzz::Encode(c);
     if (fuzz::Decode(bytes) != c) throw std::runtime_error("does not fit the input format");
     std::ofstream out(argv[2], std::ios::binary);

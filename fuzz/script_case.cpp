@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "cgahost/trace_file.hpp"
 #include "host/slots.hpp"
 
 namespace fuzz {
@@ -69,6 +70,29 @@ Case ScriptCase(std::string_view scriptText) {
   }
   Case c;
   for (const cgahost::Statement& s : script.statements) c.calls.push_back(ToCall(s));
+  return c;
+}
+
+Case TraceCase(std::span<const uint8_t> traceBytes, std::vector<std::string>& notes) {
+  const cgahost::Trace trace = cgahost::readTrace(traceBytes);
+  if (trace.cutShort) notes.push_back(*trace.cutShort + "; the calls before it are taken");
+  std::vector<cgahost::Statement> statements = cgahost::traceStatements(trace);
+  if (statements.size() > kMaxCalls) {
+    notes.push_back("the first " + std::to_string(kMaxCalls) + " of " +
+                    std::to_string(statements.size()) + " calls are taken");
+    statements.resize(kMaxCalls);
+  }
+  Case c;
+  for (cgahost::Statement& s : statements) {
+    for (host::Value& v : s.inputs) {
+      if (v.bytes.size() > kMaxRecordBytes) {
+        notes.push_back("call " + std::to_string(s.line) + ": its record is cut to " +
+                        std::to_string(kMaxRecordBytes) + " bytes");
+        v.bytes.resize(kMaxRecordBytes);
+      }
+    }
+    c.calls.push_back(ToCall(s));
+  }
   return c;
 }
 

@@ -5,19 +5,23 @@
 # a DOSBox window until a key is pressed there; elsewhere, or with
 # --headless, DOSBox runs without a window. --png writes the frame that
 # DOSBox's video memory held at the end, in the colours the adapter shows;
-# --frame writes its 16,384 bytes as they are.
+# --frame writes its 16,384 bytes as they are. --trace FILE plays the script
+# on the tracing driver file cgatrace.exe instead and copies the trace it
+# leaves, CGATRACE.BIN, to FILE.
 #
-# Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]
+# Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--trace FILE]
+#                          [--headless]
 # Builds what it needs in build/release; CGA_BUILD=DIR takes a built tree
 # (such as build/check) instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--headless]" >&2
+  echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--trace FILE]" \
+       "[--headless]" >&2
   exit 2
 }
-script="" png="" scale=1 frame="" headless=""
+script="" png="" scale=1 frame="" trace="" headless=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --png) [ $# -ge 2 ] || usage; png=$2; shift 2 ;;
@@ -26,8 +30,10 @@ while [ $# -gt 0 ]; do
     --scale=*) scale=${1#--scale=}; shift ;;
     --frame) [ $# -ge 2 ] || usage; frame=$2; shift 2 ;;
     --frame=*) frame=${1#--frame=}; shift ;;
+    --trace) [ $# -ge 2 ] || usage; trace=$2; shift 2 ;;
+    --trace=*) trace=${1#--trace=}; shift ;;
     --headless) headless=1; shift ;;
-    -h|--help) sed -n '2,14s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,18s/^# \{0,1\}//p' "$0"; exit 0 ;;
     -*) echo "dosbox.sh: unknown option '$1'" >&2; usage ;;
     *) [ -z "$script" ] || usage; script=$1; shift ;;
   esac
@@ -39,7 +45,7 @@ build=${CGA_BUILD:-}
 if [ -z "$build" ]; then
   "$root/scripts/deps.sh"
   (cd "$root" && cmake --preset release >/dev/null &&
-     cmake --build --preset release -j "$(nproc)" --target cgahost calllist doshost cgadrv_image \
+     cmake --build --preset release -j "$(nproc)" --target cgahost calllist doshost cgadrv_image cgatrace_image \
        >/dev/null)
   build=$root/build/release
 fi
@@ -47,6 +53,9 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/cgadrv.exe" "$work/CGADRV.EXE"
+cp "$build/cgatrace.exe" "$work/CGATRACE.EXE"
+host_command=DOSHOST
+[ -z "$trace" ] || host_command="DOSHOST CGATRACE.EXE"
 cp "$build/doshost/DOSHOST.COM" "$work/DOSHOST.COM"
 "$build/tools/calllist" "$script" "$work/CALLS.BIN"
 
@@ -67,7 +76,7 @@ nosound=true
 pcspeaker=false
 CONF
 
-run=(dosbox -conf "$work/dosbox.conf" -c "mount c $work" -c "c:" -c "DOSHOST" -c "exit")
+run=(dosbox -conf "$work/dosbox.conf" -c "mount c $work" -c "c:" -c "$host_command" -c "exit")
 if [ -z "$headless" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   # The DOS test host waits for a key before the display closes.
   touch "$work/KEYWAIT.FLG"
@@ -96,5 +105,15 @@ if [ -n "$frame" ]; then
   cp "$work/FRAME.BIN" "$frame"
   written+=" $frame"
 fi
-echo "dosbox.sh: $calls calls of $(basename "$script") in DOSBox${written:+; wrote$written}"
+if [ -n "$trace" ]; then
+  if [ ! -f "$work/CGATRACE.BIN" ]; then
+    echo "dosbox.sh: the tracing driver left no CGATRACE.BIN" >&2
+    exit 1
+  fi
+  cp "$work/CGATRACE.BIN" "$trace"
+  written+=" $trace"
+fi
+driver=cgadrv.exe
+[ -z "$trace" ] || driver=cgatrace.exe
+echo "dosbox.sh: $calls calls of $(basename "$script") on $driver in DOSBox${written:+; wrote$written}"
 

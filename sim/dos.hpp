@@ -1,4 +1,4 @@
-// DOS memory management and console output of the simulated PC.
+// DOS memory management, console output and files of the simulated PC.
 //
 // Conventional memory from the first memory control block up to segment
 // A000h is a chain of blocks, each headed by a 16-byte control block at the
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/dos_files.hpp"
 #include "sim/memory.hpp"
 
 namespace sim {
@@ -28,6 +29,7 @@ struct DosReply {
   bool ok = false;
   uint16_t ax = 0;  // segment (48h) or error code
   uint16_t bx = 0;  // on a failed 48h or 4Ah: the largest size that could be had
+  uint16_t dx = 0;  // 42h: the high word of the new position
 };
 
 struct MemoryBlock {
@@ -41,7 +43,7 @@ struct MemoryBlock {
 
 class Dos {
  public:
-  explicit Dos(Memory& memory) : memory_(memory) {}
+  explicit Dos(Memory& memory) : memory_(memory), files_(memory) {}
 
   // Lays out a fresh chain: a block of ownerParagraphs owned by `owner`
   // (the host program) at firstMcb + 1, then a free block of freeParagraphs
@@ -66,6 +68,10 @@ class Dos {
   uint16_t largestFree() const;     // after merging adjacent free blocks
   uint32_t freeParagraphs() const;  // all free areas, each merged as above
 
+  // Functions 3Ch to 42h: the files of the current directory.
+  DosFiles& files() { return files_; }
+  const DosFiles& files() const { return files_; }
+
   const std::string& console() const { return console_; }
   void clearConsole() { console_.clear(); }
 
@@ -74,6 +80,7 @@ class Dos {
   uint16_t firstMcb_ = 0;
   uint16_t currentOwner_ = 0;
   std::string console_;
+  DosFiles files_;
 };
 
 }  // namespace sim

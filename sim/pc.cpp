@@ -18,6 +18,11 @@ constexpr uint8_t kPrintString = 0x09;
 constexpr uint8_t kAllocate = 0x48;
 constexpr uint8_t kRelease = 0x49;
 constexpr uint8_t kResize = 0x4A;
+constexpr uint8_t kCreateFile = 0x3C;
+constexpr uint8_t kOpenFile = 0x3D;
+constexpr uint8_t kCloseFile = 0x3E;
+constexpr uint8_t kWriteFile = 0x40;
+constexpr uint8_t kSeekFile = 0x42;
 
 constexpr AddressRange kFrameBuffer{kCgaMemory, kCgaMemorySize};
 
@@ -66,6 +71,33 @@ void serveVideo(Bios& bios, Regs& regs) {
   }
 }
 
+// Results in AX (a handle, a count, the low word of a position) and DX
+// (its high word), or the error code in AX with CF set.
+void serveFile(DosFiles& files, Regs& regs) {
+  DosReply reply;
+  switch (regs.ah()) {
+    case kCreateFile:
+      reply = files.create(regs.ds, regs.dx);
+      break;
+    case kOpenFile:
+      reply = files.open(regs.ds, regs.dx, regs.al());
+      break;
+    case kCloseFile:
+      reply = files.close(regs.bx);
+      break;
+    case kWriteFile:
+      reply = files.write(regs.bx, regs.ds, regs.dx, regs.cx);
+      break;
+    default:
+      reply = files.seek(regs.bx, regs.al(),
+                         static_cast<int32_t>(static_cast<uint32_t>(regs.cx) << 16 | regs.dx));
+      if (reply.ok) regs.dx = reply.dx;
+      break;
+  }
+  returnDosReply(regs, reply, false);
+  if (reply.ok) regs.ax = reply.ax;
+}
+
 void serveDos(Dos& dos, Regs& regs) {
   switch (regs.ah()) {
     case kPrintString:
@@ -84,6 +116,13 @@ void serveDos(Dos& dos, Regs& regs) {
       break;
     case kResize:
       returnDosReply(regs, dos.resize(regs.es, regs.bx), true);
+      break;
+    case kCreateFile:
+    case kOpenFile:
+    case kCloseFile:
+    case kWriteFile:
+    case kSeekFile:
+      serveFile(dos.files(), regs);
       break;
     default:
       break;

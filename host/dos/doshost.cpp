@@ -4,15 +4,18 @@
 //
 //   1. shrinks its own block so that DOS has memory for the driver, reads
 //      CALLS.BIN;
-//   2. reads CGADRV.EXE, gets a block from DOS, copies the load module to
-//      its offset 0 and applies the relocations (LoadDriver);
+//   2. reads the driver file named on its command line (CGADRV.EXE when
+//      none is: DOSHOST CGATRACE.EXE loads the tracing one), gets a block
+//      from DOS, copies the load module to its offset 0 and applies the
+//      relocations (LoadDriver);
 //   3. far-calls image offset 0 with a load record (magic word A55Bh),
 //      then plays the calls through the dispatch table (Run);
-//   4. writes the 16 KB of video memory to FRAME.BIN and each call's slot,
-//      AX and DX to RESULTS.TXT.
+//   4. writes the 16 KB of video memory to FRAME.BIN, closes the display
+//      as a host does before it ends (unless the last call did), and
+//      writes each call's slot, AX and DX to RESULTS.TXT.
 // With a file KEYWAIT.FLG beside it (scripts/dosbox.sh at a display), it
-// waits for a key before each CloseDisplay and before it ends, so that the
-// drawing stays on the screen until the user has seen it.
+// waits for a key before each CloseDisplay, so that the drawing stays on
+// the screen until the user has seen it.
 // Everything it reports goes to RESULTS.TXT as well, so a run under an
 // emulator can be checked from the files it leaves.
 #include <cstdint>
@@ -119,13 +122,31 @@ int32_t ReadWhole(const char* name, uint8_t* buffer, uint16_t capacity) {
   return got.ax;
 }
 
-// Loads CGADRV.EXE as docs/host-interface.md says under "The driver file":
+// The first word of the command line (at most 12 characters: a DOS file
+// name), or CGADRV.EXE.
+void DriverName(char (&name)[13]) {
+  constexpr uint16_t kCommandTail = 0x80;  // in the PSP: a length, then the text
+  const uint16_t psp = DataSegment();
+  const uint8_t length = FarRead8(psp, kCommandTail);
+  uint16_t at = 1;
+  while (at <= length && FarRead8(psp, static_cast<uint16_t>(kCommandTail + at)) == ' ') ++at;
+  uint16_t n = 0;
+  for (; at <= length && n < sizeof name - 1; ++at, ++n) {
+    const char c = static_cast<char>(FarRead8(psp, static_cast<uint16_t>(kCommandTail + at)));
+    if (c == ' ' || c == '\r') break;
+    name[n] = c;
+  }
+  name[n] = 0;
+  if (n == 0) memcpy(name, "CGADRV.EXE", sizeof "CGADRV.EXE");
+}
+
+// Loads the driver file as docs/host-interface.md says under "The driver file":
 // the load module at offset 0 of a block of its own, of the load module's
 // paragraphs plus the header's minimum extra ones, and the load segment
 // added to each word the relocation table names. Returns the load segment,
 // or 0.
-uint16_t LoadDriver() {
-  const Reply file = OpenFile("CGADRV.EXE");
+uint16_t LoadDriver(const char* name) {
+  const Reply file = OpenFile(name);
   if (!file.ok) return 0;
   CgaMzHeader mz;
   const Reply head = ReadFile(file.ax, g_header, sizeof mz);
@@ -180,15 +201,16 @@ void WaitForKey() {
 int Run() {
   if (!Resize(DataSegment(), kOwnParagraphs).ok) return Fail("cannot shrink the program's block");
   const bool waitForKey = FileExists("KEYWAIT.FLG");
-  bool waited = false;
   const int32_t callBytes = ReadWhole("CALLS.BIN", g_calls, sizeof g_calls);
   if (callBytes < 8) return Fail("cannot read CALLS.BIN");
   for (int i = 0; i < 4; ++i) {
     if (g_calls[i] != static_cast<uint8_t>(calllist::kMagic[i]))
       return Fail("CALLS.BIN is no call list");
   }
-  const uint16_t driver = LoadDriver();
-  if (driver == 0) return Fail("cannot load CGADRV.EXE");
+  char name[13];
+  DriverName(name);
+  const uint16_t driver = LoadDriver(name);
+  if (driver == 0) return Fail("cannot load the driver file");
 
   // The load entry: one far pointer to the load record, segment pushed
   // first; AX comes back with the resident size, and the record with the
@@ -215,6 +237,7 @@ int Run() {
   }
   const uint16_t callCount = Word(p);
   p += 2;
+  uint16_t lastSlot = CGA_SLOT_COUNT;
   for (uint16_t c = 0; c < callCount; ++c) {
     const uint16_t slot = Word(p), count = Word(p + 2);
     p += 4;
@@ -230,9 +253,9 @@ int Run() {
     // Slot n: a far call to table segment : word n of the table, with the
     // slot's words pushed in declaration order ("The dispatch table").
     const uint16_t entry = FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * slot));
-    waited = waitForKey && slot == CGA_SLOT_CloseDisplay;
-    if (waited) WaitForKey();
+    if (waitForKey && slot == CGA_SLOT_CloseDisplay) WaitForKey();
     const uint32_t result = FarCall(tableSegment, entry, words, count);
+    lastSlot = slot;
     AppendHex(slot);
     AppendHex(static_cast<uint16_t>(result));
     AppendHex(static_cast<uint16_t>(result >> 16));
@@ -240,9 +263,16 @@ int Run() {
   }
 
   if (!WriteFrame()) return Fail("cannot write FRAME.BIN");
+  // The screen back in text mode; the tracing driver writes the last of
+  // its trace here.
+  if (lastSlot != CGA_SLOT_CloseDisplay) {
+    if (waitForKey) WaitForKey();
+    const uint16_t close =
+        FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * CGA_SLOT_CloseDisplay));
+    FarCall(tableSegment, close, nullptr, 0);
+  }
   Append("done\r\n", true);
   if (!WriteWhole("RESULTS.TXT", g_results, g_resultsLength)) return 1;
-  if (waitForKey && !waited) WaitForKey();
   return 0;
 }
 

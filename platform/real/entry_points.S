@@ -102,6 +102,14 @@ copy_0:
         movw    $CGA_FRAME_BASE_SEGMENT, %dx
         movw    %dx, %gs
         cld
+#ifdef CGA_TRACE
+        pushl   %ecx                    // the tracing driver records the call first
+        pushl   %eax
+        movl    %ecx, %edx
+        calll   cga_trace_call          // EAX = the words, EDX = the entry number
+        popl    %eax
+        popl    %ecx
+#endif
         cmpl    $load_entry_number, %ecx
         je      call_load_entry
         calll   *cga_slot_entries(, %ecx, 4)    // EAX = what goes into DX:AX

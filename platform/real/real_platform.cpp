@@ -6,6 +6,7 @@
 
 #include "frame/driver_data.hpp"
 #include "platform/real/image_layout.hpp"
+#include "platform/real/interrupts.hpp"
 #include "raster/frame_layout.hpp"
 
 namespace platform {
@@ -22,45 +23,16 @@ static_assert(offsetof(cga::DriverData, device.name) == CGA_DEVICE_NAME_OFFSET,
 
 namespace {
 
+using real::Interrupt;
+using real::Request;
+using real::ServiceRegs;
+
 // Placed by the entry layer and the linker script.
 extern "C" const uint16_t cga_dispatch_table[];
 extern "C" const char cga_image_end[];
 
 uint16_t ImageOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-// The registers a DOS or BIOS request takes and gives back. DS and ES are
-// the driver's unless the request takes a segment in them.
-struct ServiceRegs {
-  uint16_t ax, bx, cx, dx, ds, es;
-};
-
-ServiceRegs Request(uint16_t ax) {
-  const uint16_t own = codeSegment();
-  return {ax, 0, 0, 0, own, own};
-}
-
-// Returns the carry flag. The services may change SI, DI and BP too.
-template <uint8_t Vector>
-[[gnu::noinline]] bool Interrupt(ServiceRegs& r) {
-  bool carry;
-  uint16_t ds = r.ds;
-  uint16_t es = r.es;
-  asm volatile(
-      "pushl %%ebp\n\t"
-      "pushw %%ds\n\t"
-      "pushw %%es\n\t"
-      "movw %w[ds], %%ds\n\t"
-      "movw %w[es], %%es\n\t"
-      "int %[vector]\n\t"
-      "popw %%es\n\t"
-      "popw %%ds\n\t"
-      "popl %%ebp"
-      : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), [ds] "+S"(ds), [es] "+D"(es), "=@ccc"(carry)
-      : [vector] "i"(Vector)
-      : "memory");
-  return carry;
 }
 
 DosReply Dos(ServiceRegs r) {

@@ -1,0 +1,300 @@
+#include "cgahost/trace_file.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cgahost/script_file.hpp"
+#include "frame/record_sizes.hpp"
+#include "host/slots.hpp"
+#include "platform/real/trace_format.hpp"
+#include "sim/bios.hpp"
+#include "sim/memory.hpp"
+
+namespace cgahost {
+namespace {
+
+using host::ArgKind;
+using host::ArgSpec;
+using host::SlotInfo;
+
+// Reads little-endian numbers, and says how far it got when the bytes end.
+class Reader {
+ public:
+  Reader(std::span<const uint8_t> bytes, size_t at) : bytes_(bytes), at_(at) {}
+  size_t at() const { return at_; }
+  size_t left() const { return bytes_.size() - at_; }
+  bool done() const { return at_ == bytes_.size(); }
+  uint16_t word() {
+    const uint16_t w = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+    at_ += 2;
+    return w;
+  }
+  std::span<const uint8_t> take(size_t n) {
+    const std::span<const uint8_t> part = bytes_.subspan(at_, n);
+    at_ += n;
+    return part;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  size_t at_;
+};
+
+std::string hex(uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+  return text;
+}
+
+std::string callPlace(size_t number, size_t offset) {
+  return "call " + std::to_string(number) + " at byte " + std::to_string(offset);
+}
+
+const ArgSpec* inputRecordOf(const SlotInfo& info) {
+  for (const ArgSpec& arg : info.args) {
+    if (arg.isRecord()) return &arg;
+  }
+  return nullptr;
+}
+
+// Reads one record; returns nullopt with `cut` set when the bytes end in it.
+std::optional<TraceCall> readCall(Reader& in, size_t number, std::optional<std::string>& cut) {
+  TraceCall call;
+  call.offset = in.at();
+  const auto cutAfter = [&](const std::string& what, size_t has, size_t needs) {
+    cut = callPlace(number, call.offset) + " is cut short: the file ends " + what + " (" +
+          std::to_string(has) + " of " + std::to_string(needs) + " bytes)";
+    return std::nullopt;
+  };
+  if (in.left() < 2) return cutAfter("in its slot word", in.left(), 2);
+  call.slot = in.word();
+  if (call.slot >= host::kSlotCount) {
+    throw TraceError(callPlace(number, call.offset) + ": slot " + std::to_string(call.slot) +
+                     " is no slot of the dispatch table (0 to 51)");
+  }
+  const SlotInfo& info = host::slots()[static_cast<size_t>(call.slot)];
+  const size_t wordBytes = 2 * static_cast<size_t>(info.words);
+  if (in.left() < wordBytes) {
+    return cutAfter("in the words of " + info.name, in.left(), wordBytes);
+  }
+  for (int i = 0; i < info.words; ++i) call.words.push_back(in.word());
+  if (inputRecordOf(info) == nullptr) return call;
+  if (in.left() < 4) return cutAfter("in the record size of " + info.name, in.left(), 4);
+  const uint32_t size = in.word() | static_cast<uint32_t>(in.word()) << 16;
+  if (size > cga::kSegmentBytes) {
+    throw TraceError(callPlace(number, call.offset) + ": " + info.name + " is given a record of " +
+                     std::to_string(size) + " bytes, more than a call can read (" +
+                     std::to_string(cga::kSegmentBytes) + ")");
+  }
+  if (in.left() < size) return cutAfter("in the record of " + info.name, in.left(), size);
+  const std::span<const uint8_t> bytes = in.take(size);
+  call.record.assign(bytes.begin(), bytes.end());
+  return call;
+}
+
+// Where the call wrote through an output record pointed into video memory.
+bool writesVideoMemory(const TraceCall& call, const SlotInfo& info) {
+  size_t word = 0;
+  for (const ArgSpec& arg : info.args) {
+    if (arg.isOutput()) {
+      const uint32_t at = sim::linear(call.words[word], call.words[word + 1]);
+      if (at >= sim::kCgaMemory && at < sim::kCgaMemory + sim::kCgaMemorySize) return true;
+    }
+    word += static_cast<size_t>(arg.words());
+  }
+  return false;
+}
+
+// ---- Script text -------------------------------------------------------------
+
+std::string bytesLiteral(std::span<const uint8_t> bytes) {
+  std::string text = "x\"";
+  char pair[4];
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(pair, sizeof pair, i == 0 ? "%02X" : " %02X", bytes[i]);
+    text += pair;
+  }
+  return text + "\"";
+}
+
+std::string stringLiteral(std::span<const uint8_t> text) {
+  std::string literal = "\"";
+  char escape[8];
+  for (uint8_t c : text) {
+    if (c == '"' || c == '\\') {
+      literal += '\\';
+      literal += static_cast<char>(c);
+    } else if (c >= 0x20 && c <= 0x7E) {
+      literal += static_cast<char>(c);
+    } else {
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      literal += escape;
+    }
+  }
+  return literal + "\"";
+}
+
+std::string wordsLiteral(std::span<const uint8_t> bytes) {
+  std::string text = "[";
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    if (i != 0) text += ' ';
+    text += std::to_string(static_cast<int16_t>(bytes[i] | bytes[i + 1] << 8));
+  }
+  return text + "]";
+}
+
+// The literal that places exactly these bytes for an argument of this kind.
+std::string recordLiteral(ArgKind kind, const std::vector<uint8_t>& bytes) {
+  switch (kind) {
+    case ArgKind::PString:
+      if (!bytes.empty() && bytes[0] + 1u == bytes.size()) {
+        return stringLiteral(std::span(bytes).subspan(1));
+      }
+      break;
+    case ArgKind::CString:
+      if (!bytes.empty() && std::find(bytes.begin(), bytes.end(), 0) == bytes.end() - 1) {
+        return stringLiteral(std::span(bytes).first(bytes.size() - 1));
+      }
+      break;
+    case ArgKind::DotList:
+      if (!bytes.empty() && bytes.size() % cga::kDotBytes == 0) return wordsLiteral(bytes);
+      break;
+    default:
+      break;
+  }
+  return bytesLiteral(bytes);
+}
+
+std::string numberText(ArgKind kind, uint16_t word) {
+  return kind == ArgKind::Signed ? std::to_string(static_cast<int16_t>(word))
+                                 : std::to_string(word);
+}
+
+std::string statementText(const TraceCall& call) {
+  const SlotInfo& info = host::slots()[static_cast<size_t>(call.slot)];
+  std::string line;
+  if (writesVideoMemory(call, info)) {
+    line = "Call " + std::to_string(call.slot);
+    for (uint16_t word : call.words) line += " " + hex(word, 4);
+    return line + "  # " + info.name + ", writing into video memory";
+  }
+  line = info.name;
+  size_t word = 0;
+  for (const ArgSpec& arg : info.args) {
+    if (arg.isRecord()) {
+      line += " " + recordLiteral(arg.kind, call.record);
+    } else if (!arg.isOutput()) {
+      line += " " + numberText(arg.kind, call.words[word]);
+    }
+    word += static_cast<size_t>(arg.words());
+  }
+  return line;
+}
+
+}  // namespace
+
+bool isTrace(std::span<const uint8_t> bytes) {
+  return bytes.size() >= sizeof cga::trace::kSignature &&
+         std::equal(std::begin(cga::trace::kSignature), std::end(cga::trace::kSignature),
+                    bytes.begin());
+}
+
+Trace readTrace(std::span<const uint8_t> bytes) {
+  if (bytes.empty()) {
+    throw TraceError(
+        "the trace is empty: the tracing driver writes it when its buffer is full and at "
+        "CloseDisplay and FreeBuffers, and the host made neither call");
+  }
+  if (!isTrace(bytes)) throw TraceError("not a trace (it does not begin with CGATRACE)");
+  if (bytes.size() < cga::trace::kHeaderBytes) {
+    throw TraceError("the trace's header is cut short");
+  }
+  Reader in(bytes, sizeof cga::trace::kSignature);
+  Trace trace;
+  trace.version = in.word();
+  if (trace.version != cga::trace::kVersion) {
+    throw TraceError("a trace of version " + std::to_string(trace.version) +
+                     ", and this cgahost reads version " + std::to_string(cga::trace::kVersion));
+  }
+  trace.magic = in.word();
+  const uint16_t noticeBytes = in.word();
+  if (in.left() < noticeBytes) throw TraceError("the trace's header is cut short");
+  const std::span<const uint8_t> notice = in.take(noticeBytes);
+  trace.notice.assign(notice.begin(), notice.end());
+  trace.notice.erase(std::min(trace.notice.size(), trace.notice.find_first_of("\r\n$")));
+  while (!in.done()) {
+    std::optional<TraceCall> call = readCall(in, trace.calls.size() + 1, trace.cutShort);
+    if (!call) break;
+    trace.calls.push_back(std::move(*call));
+  }
+  return trace;
+}
+
+Statement traceStatement(const TraceCall& call, int number) {
+  const SlotInfo& info = host::slots()[static_cast<size_t>(call.slot)];
+  Statement s;
+  s.line = number;
+  s.slot = call.slot;
+  if (writesVideoMemory(call, info)) {
+    s.raw = true;
+    s.words = call.words;
+    return s;
+  }
+  size_t word = 0;
+  for (const ArgSpec& arg : info.args) {
+    if (arg.isRecord()) {
+      s.inputs.push_back(host::Value::record(call.record));
+    } else if (!arg.isOutput()) {
+      const uint16_t w = call.words[word];
+      s.inputs.push_back(
+          host::Value::of(arg.kind == ArgKind::Signed ? static_cast<int16_t>(w) : w));
+    }
+    word += static_cast<size_t>(arg.words());
+  }
+  return s;
+}
+
+std::vector<Statement> traceStatements(const Trace& trace) {
+  std::vector<Statement> statements;
+  for (size_t i = 0; i < trace.calls.size(); ++i) {
+    statements.push_back(traceStatement(trace.calls[i], static_cast<int>(i + 1)));
+  }
+  return statements;
+}
+
+std::string traceScript(const Trace& trace, const std::string& source) {
+  std::string text = "# " + std::to_string(trace.calls.size()) + " calls traced in " + source +
+                     " by " + trace.notice + " (trace version " + std::to_string(trace.version) +
+                     ")\n";
+  if (trace.magic != cga::kMagicColours) {
+    text += "# loaded with magic word " + hex(trace.magic, 4) + ": run with --magic " +
+            hex(trace.magic, 4) + "\n";
+  }
+  if (trace.cutShort) text += "# the trace ends early: " + *trace.cutShort + "\n";
+  for (const TraceCall& call : trace.calls) text += statementText(call) + "\n";
+  return text;
+}
+
+std::optional<Trace> readTraceFile(const std::string& path, Diagnostics& diagnostics) {
+  std::string error;
+  const std::optional<std::string> text = readWholeFile(path, error);
+  if (!text) {
+    diagnostics.sourceError("cannot read the trace: " + error);
+    return std::nullopt;
+  }
+  try {
+    Trace trace =
+        readTrace(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
+    if (trace.cutShort) {
+      diagnostics.sourceWarn(Warning::TraceCutShort, *trace.cutShort + "; the " +
+                                                         std::to_string(trace.calls.size()) +
+                                                         " calls before it are read");
+    }
+    return trace;
+  } catch (const TraceError& e) {
+    diagnostics.sourceError(e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace cgahost
