@@ -33,9 +33,10 @@ void CountEdge(uint32_t address) {
 }
 
 // A call that runs more blocks than this is played again with every
-// instruction counted, to hold it to its instruction bound exactly: no
-// block of the driver comes near 16 instructions on average.
-constexpr uint64_t kExactCheckBlocks = fuzz::kInstructionBound / 16;
+// instruction counted, to hold it to its instruction bound exactly. The
+// driver's calls run 15 instructions a block at the most (a long call of
+// short loops); 32 leaves room.
+constexpr uint64_t kExactCheckBlocks = fuzz::kInstructionBound / 32;
 
 std::string DriverFilePath() {
   const char* path = std::getenv("CGA_DRIVER_FILE");

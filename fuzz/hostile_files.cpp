@@ -38,10 +38,20 @@ Bytes Code(std::initializer_list<uint8_t> code) {
   return TinyDriverFile(Bytes(code));
 }
 
-// A load module of `size` bytes that starts with this code.
-Bytes Image(size_t size, std::initializer_list<uint8_t> code) {
-  Bytes module(size, 0);
+// A load module of `size` bytes that starts with this code, the rest
+// `fill`.
+Bytes Image(size_t size, std::initializer_list<uint8_t> code, uint8_t fill = 0) {
+  Bytes module(size, fill);
   std::copy(code.begin(), code.end(), module.begin());
+  return TinyDriverFile(module);
+}
+
+// A load module of `size` bytes, `a` and `b` by turns, then a jump to
+// video memory.
+Bytes Alternating(size_t size, uint8_t a, uint8_t b) {
+  Bytes module(size);
+  for (size_t i = 0; i < size; ++i) module[i] = i % 2 == 0 ? a : b;
+  module.insert(module.end(), {0xEA, 0x00, 0x00, 0x00, 0xB8});  // jmp B800:0000
   return TinyDriverFile(module);
 }
 
@@ -108,8 +118,11 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
          return f;
        }(),
        "relocates a word outside its load module"},
-      {"65535-relocations", ManyRelocations(0xFFFF), "far call to FFFF:"},
-      {"image-over-64-kb", Image(70 * 1024, {0xCA, 0x04, 0x00}), "far call to FFFF:"},
+      // These load, but leave the host no dispatch table: FFFF:FFFF.
+      {"65535-relocations", ManyRelocations(0xFFFF),
+       "far call to FFFF:0000 ran code outside its image (at FFFF:0000)"},
+      {"image-over-64-kb", Image(70 * 1024, {0xCA, 0x04, 0x00}),
+       "far call to FFFF:0000 ran code outside its image (at FFFF:0000)"},
       {"image-larger-than-memory", Image(700 * 1024, {0xCA, 0x04, 0x00}),
        "not enough memory: the driver's image needs"},
       {"minimum-extra-memory-huge", WithWord(returns, kMinExtraField, 0xFFFF),
@@ -141,8 +154,7 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
       {"jumps-to-the-return-address", Code({0xEA, 0x00, 0x00, 0x00, 0x01}),  // jmp 0100:0000
        "SP is 0xFFE8 after the return, not 0xFFF0, so it did not even pop its return address"},
       {"returns-to-address-0", Code({0x6A, 0x00, 0x6A, 0x00, 0xCB}),  // push 0; push 0; retf
-       // Its pushes go to the host's stack, which is not the driver's.
-       "writes outside its areas, the first at 1101:0000: write to 0x10FE6"},
+       "ran code outside its image (at 0000:0000)"},
 
       // Load entries that write where they may not, or ask without end.
       {"writes-everywhere",
@@ -150,7 +162,17 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
        Code({0xB8, 0x00, 0x20, 0x8E, 0xC0, 0x31, 0xFF, 0xB9, 0xFF, 0xFF, 0xF3, 0xAB, 0xEB, 0xF9}),
        "stopped after 64 writes outside its areas, the first at 1101:000A: write to 0x20000"},
       {"stack-overflow", Code({0x50, 0xEB, 0xFD}),  // l: push ax; jmp l
-       "stopped after 64 writes outside its areas, the first at 1101:0000"},
+       // Its pushes go to the host's stack, which is not the driver's.
+       "stopped after 64 writes outside its areas, the first at 1101:0000: write to 0x10FE6"},
+      {"rewrites-its-own-code",
+       // l: mov byte cs:[0005],90h (its own operand); jmp l
+       Code({0x2E, 0xC6, 0x06, 0x05, 0x00, 0x90, 0xEB, 0xF8}),
+       "stopped after 64 writes to its own code, the first at 1101:0000"},
+      {"runs-code-in-video-memory",
+       // mov ax,0B800h; mov es,ax; mov word es:[0],0FEEBh (jmp $); jmp B800:0000
+       Code({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x00, 0x00, 0xEB, 0xFE, 0xEA, 0x00,
+             0x00, 0x00, 0xB8}),
+       "ran code outside its image (at B800:0000)"},
       {"writes-a-vector-then-returns",
        // xor ax,ax; mov es,ax; mov byte es:[0],0; retf 4
        Code({0x31, 0xC0, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0x00, 0xCA, 0x04, 0x00}),
@@ -168,6 +190,14 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
        "stopped after 4096 DOS, BIOS and interrupt-flag requests"},
       {"switches-interrupts-in-a-loop", Code({0xFA, 0xFB, 0xEB, 0xFC}),  // l: cli; sti; jmp l
        "stopped after 4096 DOS, BIOS and interrupt-flag requests"},
+      {"made-of-cli", Image(0xFFF0, {}, 0xFA),
+       "stopped after 4096 DOS, BIOS and interrupt-flag requests"},
+      // Only the first 256 runs of cli bytes are watched, and none in a
+      // module larger than a segment: these run on to their jumps.
+      {"cli-in-every-other-byte", Alternating(0xFFE0, 0xFA, 0x90),
+       "ran code outside its image (at B800:0000)"},
+      {"cli-in-every-other-byte-of-500-kb", Alternating(500 * 1024, 0xFA, 0x90),
+       "ran code outside its image (at B800:0000)"},
       {"allocates-in-a-loop",
        // l: mov ah,48h; mov bx,1; int 21h; jmp l
        Code({0xB4, 0x48, 0xBB, 0x01, 0x00, 0xCD, 0x21, 0xEB, 0xF7}),

@@ -25,6 +25,10 @@ constexpr uint8_t kCli = 0xFA;
 constexpr uint8_t kSti = 0xFB;
 constexpr uint8_t kHlt = 0xF4;
 constexpr uint8_t kPrintString = 0x09;
+// Runs of cli and sti bytes watched at most; the driver file has 176.
+constexpr size_t kFlagHooks = 256;
+constexpr uint64_t kPageBytes = 4096;
+constexpr uint32_t kSegmentBytes = 0x10000;
 // Longest write the emulator reports in one piece, less one.
 constexpr uint32_t kWriteReach = 7;
 // The addresses past 1 MiB that an 8086 wraps round to 0 (FFFF:FFFF is
@@ -152,7 +156,18 @@ Place CurrentPlace(uc_engine* uc) {
 // ---- One call -------------------------------------------------------------
 
 // Why a call ended.
-enum class Stop : uint8_t { None, Returned, Budget, Faults, Requests, Console, Interrupt, Failure };
+enum class Stop : uint8_t {
+  None,
+  Returned,
+  Budget,
+  Faults,
+  CodeWrites,
+  Outside,
+  Requests,
+  Console,
+  Interrupt,
+  Failure
+};
 
 // What one far call needs in the emulator's callbacks. The callbacks never
 // throw: the engine is C code that cannot pass an exception on.
@@ -180,6 +195,15 @@ struct CallState {
   bool invalidAtBlock = false;  // invalidAt is the start of the block it lies in
   char failure[160] = "";       // what the host could not do in a callback
 
+  // The pages of the image that code has run in, [codeLow, codeHigh), kept
+  // from call to call and watched for writes: a driver rewriting its own
+  // code has the engine translate it anew at every turn.
+  uint64_t codeLow = 0;
+  uint64_t codeHigh = 0;
+  std::optional<uc_hook> codeHook;
+  uint64_t codeWrites = 0;
+  Place firstCodeWriteAt;
+
   struct Undo {
     uint32_t address;
     uint8_t old;
@@ -192,7 +216,7 @@ struct CallState {
     returnAt = returnAddress;
     imageBegin = image;
     imageEnd = image + imageBytes;
-    instructions = blocks = requests = 0;
+    instructions = blocks = requests = codeWrites = 0;
     ranOutsideImage = false;
     stop = Stop::None;
     stopAtKnown = false;
@@ -294,16 +318,46 @@ void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   });
 }
 
-void OnBlock(uc_engine* uc, uint64_t address, uint32_t, void* user) {
+void OnCodeWrite(uc_engine* uc, uc_mem_type, uint64_t, int, int64_t, void* user) {
+  CallState& call = *static_cast<CallState*>(user);
+  if (call.codeWrites++ == 0) call.firstCodeWriteAt = CurrentPlace(uc);
+  if (call.codeWrites >= kCodeWritesBeforeStop) call.halt(uc, Stop::CodeWrites);
+}
+
+// Widens the watched code pages to take in this block. A memory hook is
+// looked at on every write, so it may move while the engine runs.
+void WatchCode(uc_engine* uc, CallState& call, uint64_t address, uint32_t size) {
+  const uint64_t low = address / kPageBytes * kPageBytes;
+  const uint64_t high = (address + std::max(size, 1u) + kPageBytes - 1) / kPageBytes * kPageBytes;
+  const bool none = call.codeLow == call.codeHigh;
+  call.codeLow = none ? low : std::min(call.codeLow, low);
+  call.codeHigh = none ? high : std::max(call.codeHigh, high);
+  if (call.codeHook) uc_hook_del(uc, *call.codeHook);
+  uc_hook hook;
+  if (uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnCodeWrite), &call,
+                  call.codeLow, call.codeHigh - 1) != UC_ERR_OK) {
+    call.codeHook.reset();
+    std::snprintf(call.failure, sizeof call.failure, "cannot watch the driver's code");
+    call.halt(uc, Stop::Failure);
+    return;
+  }
+  call.codeHook = hook;
+}
+
+void OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   ++call.blocks;
   if (!call.counting && call.budget != 0 && call.blocks > call.budget) {
     call.haltAt(uc, Stop::Budget, address);
     return;
   }
-  if ((address < call.imageBegin || address >= call.imageEnd) && address != call.returnAt) {
+  if (address < call.imageBegin || address >= call.imageEnd) {
+    if (address == call.returnAt) return;  // the host's return stub
     call.ranOutsideImage = true;
+    call.haltAt(uc, Stop::Outside, address);
+    return;
   }
+  if (address < call.codeLow || address + size > call.codeHigh) WatchCode(uc, call, address, size);
   if (call.onBlock != nullptr) {
     Guarded(uc, call, [&] { (*call.onBlock)(static_cast<uint32_t>(address)); });
   }
@@ -341,11 +395,22 @@ class UnicornBackend final : public EmulatorBackend {
       : file_(std::move(file)), options_(std::move(options)) {
     const MzModule module = parseMz(file_);
     moduleBytes_ = static_cast<uint32_t>(module.loadModule.size());
-    // An instruction that starts on one of these bytes is cli or sti; the
-    // others (operands, data) never run, so their hooks never fire.
-    for (uint32_t i = 0; i < moduleBytes_; ++i) {
-      const uint8_t b = module.loadModule[i];
-      if (b == kCli || b == kSti) flagSites_.push_back(i);
+    // An instruction that starts on a cli or sti byte is cli or sti; the
+    // other such bytes (operands, data) never run, so their hooks never
+    // fire. A run of them takes one hook. Every hook costs the engine a
+    // look at each instruction it translates, so a file made of such bytes
+    // gets its first kFlagHooks runs watched and no more, and one larger
+    // than a segment (no driver file is) none.
+    const auto isFlag = [&](uint32_t at) {
+      return at < moduleBytes_ && (module.loadModule[at] == kCli || module.loadModule[at] == kSti);
+    };
+    const uint32_t watched = moduleBytes_ <= kSegmentBytes ? moduleBytes_ : 0;
+    for (uint32_t i = 0; i < watched && flagRuns_.size() < kFlagHooks; ++i) {
+      if (!isFlag(i)) continue;
+      uint32_t last = i;
+      while (isFlag(last + 1)) ++last;
+      flagRuns_.push_back({i, last});
+      i = last;
     }
   }
 
@@ -372,8 +437,9 @@ class UnicornBackend final : public EmulatorBackend {
     const uc_err err =
         uc_emu_start(uc_.get(), EngineAddress(regs.cs, regs.ip), kNeverReached, 0, 0);
     call_.undoDeniedWrites();
-    // Code run outside the image (only a broken driver does that) may lie
-    // in memory the host rewrites without the engine seeing it.
+    // Code run outside the image (only a broken driver does that, and its
+    // call is stopped there) may lie in memory the host rewrites without the
+    // engine seeing it.
     if (call_.ranOutsideImage) forgetCode(0, uint64_t{sim::kMemorySize} + kWrapBytes);
     sim::Regs after = ReadRegs(uc_.get());
     // The engine leaves IP behind where a hook stopped it; the hook knows.
@@ -391,7 +457,12 @@ class UnicornBackend final : public EmulatorBackend {
   // Why the call to regs.cs:regs.ip did not return, as the host reports it.
   std::string failure(const sim::Regs& regs, const sim::Regs& after, uc_err err) const {
     const std::string call = "far call to " + Address(regs.cs, regs.ip);
-    const std::string at = Address(after.cs, after.ip);
+    // Where a hook stopped it; the engine runs on past offset FFFFh of a
+    // segment, so the offset may be wider than IP.
+    const std::string at =
+        call_.stopAtKnown
+            ? Place{after.cs, static_cast<uint32_t>(call_.stopAt - uint64_t{after.cs} * 16)}.text()
+            : Address(after.cs, after.ip);
     switch (call_.stop) {
       case Stop::Budget:
         return call + " did not return within " + std::to_string(options_.instructionBudget) +
@@ -402,6 +473,11 @@ class UnicornBackend final : public EmulatorBackend {
                " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
                first.describe();
       }
+      case Stop::CodeWrites:
+        return call + " was stopped after " + std::to_string(kCodeWritesBeforeStop) +
+               " writes to its own code, the first at " + call_.firstCodeWriteAt.text();
+      case Stop::Outside:
+        return call + " ran code outside its image (at " + at + ")";
       case Stop::Requests:
         return call + " was stopped after " + std::to_string(kRequestsPerCall) +
                " DOS, BIOS and interrupt-flag requests (at " + at + ")";
@@ -454,6 +530,7 @@ class UnicornBackend final : public EmulatorBackend {
     imageHooks_.clear();
     returnHook_.reset();
     videoHook_.reset();
+    forgetWatchedCode();
     uc_engine* uc = nullptr;
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot open an engine");
     uc_.reset(uc);
@@ -483,6 +560,8 @@ class UnicornBackend final : public EmulatorBackend {
     if (segment == hookedSegment_) return;
     for (uc_hook h : imageHooks_) uc_hook_del(uc_.get(), h);
     imageHooks_.clear();
+    if (call_.codeHook) uc_hook_del(uc_.get(), *call_.codeHook);
+    forgetWatchedCode();
 
     const uint32_t image = sim::linear(segment, 0);
     std::pair<uint32_t, uint32_t> skipped[] = {
@@ -497,10 +576,9 @@ class UnicornBackend final : public EmulatorBackend {
     }
     addWriteHook(from, sim::kMemorySize + kWrapBytes - 1);
 
-    for (uint32_t offset : flagSites_) {
-      const uint64_t at = image + offset;
-      imageHooks_.push_back(addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInterruptFlag), at, at,
-                                    "cannot hook cli and sti"));
+    for (const auto& [first, last] : flagRuns_) {
+      imageHooks_.push_back(addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInterruptFlag),
+                                    image + first, image + last, "cannot hook cli and sti"));
     }
     // Code translated before these hooks existed would miss them. A full
     // flush would clear the engine's whole code buffer; dropping the
@@ -531,6 +609,11 @@ class UnicornBackend final : public EmulatorBackend {
     forgetCode(address, 1);
   }
 
+  void forgetWatchedCode() {
+    call_.codeHook.reset();
+    call_.codeLow = call_.codeHigh = 0;
+  }
+
   void forgetCode(uint64_t begin, uint64_t bytes) {
     Check(uc_ctl_remove_cache(uc_.get(), begin, begin + bytes), "cannot drop translated code");
   }
@@ -544,8 +627,8 @@ class UnicornBackend final : public EmulatorBackend {
   std::vector<uint8_t> file_;
   EmulatorOptions options_;
   uint32_t moduleBytes_ = 0;
-  std::vector<uint32_t> flagSites_;  // load-module offsets of cli and sti bytes
-  CallState call_;                   // before the engine: its hooks point here
+  std::vector<std::pair<uint32_t, uint32_t>> flagRuns_;  // first and last offsets of cli/sti bytes
+  CallState call_;                                       // before the engine: its hooks point here
   Engine uc_;
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;

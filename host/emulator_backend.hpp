@@ -8,7 +8,8 @@
 // block counts it against the budget, and nothing is called back on every
 // instruction unless exact counts are asked for. A call that writes outside
 // its areas again and again, makes request after request or prints without
-// end is stopped, so that no driver file can take the host's time or memory.
+// end, rewrites its own code or runs code outside its image is stopped, so
+// that no driver file can take the host's time or memory.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +47,9 @@ class EmulatorBackend : public Backend {
 
 // Writes outside its areas after which a call is stopped.
 constexpr uint64_t kFaultsBeforeStop = 64;
+// Writes to its own code after which a call is stopped; the driver makes
+// none. (A call that runs code outside its image is stopped there.)
+constexpr uint64_t kCodeWritesBeforeStop = 64;
 // DOS, BIOS and interrupt-flag requests one call may make; the driver's
 // costliest call makes a few dozen.
 constexpr uint64_t kRequestsPerCall = 4096;

@@ -37,7 +37,7 @@ class RealImageTest : public ::testing::Test {
 
   host::Host& h() { return host_; }
   sim::Pc& pc() { return host_.pc(); }
-  host::LoadOutcome Load(uint16_t magic = 0xA55A) {
+  host::LoadOutcome Load(uint16_t magic = cga::kMagicQuiet) {
     host::LoadOptions options;
     options.magic = magic;
     return h().load(options);
@@ -88,7 +88,7 @@ std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
 }
 
 TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
-  Load(0xA55B);
+  Load(cga::kMagicColours);
   h().invoke("OpenDisplay", {103});
   for (const host::SlotInfo& slot : host::slots()) h().invoke(slot.slot, QuietInputs(slot));
   const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
