@@ -22,14 +22,19 @@ constexpr uint32_t PStringBytes(uint8_t length, bool readsMarker) {
   return length == 0 && readsMarker ? 2 : uint32_t{length} + 1;
 }
 
-// A NUL-terminated string: up to and with its NUL within the first
-// maxLength + 1 bytes, and at most 255; a negative maximum reads nothing.
-// read(i) gives byte i of the string.
+// The bytes of a NUL-terminated string that are looked at: the first
+// maxLength + 1, at most 255; a negative maximum looks at none.
+constexpr uint16_t CStringLimit(int16_t maxLength) {
+  return maxLength < 0               ? 0
+         : maxLength >= kLongestText ? kLongestText
+                                     : static_cast<uint16_t>(maxLength + 1);
+}
+
+// A NUL-terminated string: up to and with its NUL within CStringLimit
+// bytes. read(i) gives byte i of the string.
 template <typename ReadByte>
 uint32_t CStringBytes(int16_t maxLength, ReadByte read) {
-  const uint32_t limit = maxLength < 0               ? 0
-                         : maxLength >= kLongestText ? kLongestText
-                                                     : static_cast<uint32_t>(maxLength) + 1;
+  const uint32_t limit = CStringLimit(maxLength);
   for (uint32_t i = 0; i < limit; ++i) {
     if (read(static_cast<uint16_t>(i)) == 0) return i + 1;
   }

@@ -2,6 +2,7 @@
 // at every zoom factor, cut to the window in whole rows and whole bytes.
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "frame/record_sizes.hpp"
 #include "image/blit_mono.hpp"
 #include "image/orient_bitmap.hpp"
 #include "state/mapping.hpp"
@@ -9,8 +10,6 @@
 namespace cga {
 
 namespace {
-
-constexpr uint16_t kLargestRowBytes = 255;
 
 // Device pixels for a positive world amount, rounded up; 0 otherwise.
 int32_t ClipPixels(int32_t amount, int32_t factor) {

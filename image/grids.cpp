@@ -3,6 +3,7 @@
 // mapped on its own.
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "frame/record_sizes.hpp"
 #include "raster/pixel.hpp"
 #include "state/mapping.hpp"
 #include "state/world_point.hpp"
@@ -10,8 +11,6 @@
 namespace cga {
 
 namespace {
-
-constexpr uint16_t kLargestDotCount = 8190;
 
 // The indices i from 0 to count - 1 (count >= 1) whose dot start + i * step
 // lies in 0 .. limit, both ends included; step >= 1.

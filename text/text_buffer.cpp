@@ -1,6 +1,10 @@
 #include "text/text_buffer.hpp"
 
+#include "frame/record_sizes.hpp"
+
 namespace cga {
+
+static_assert(kLongestText == kTextBufferSize - 1);
 
 void LoadPString(FarPtr text) {
   std::array<uint8_t, kTextBufferSize>& buffer = TextBuffer();
@@ -12,9 +16,7 @@ void LoadPString(FarPtr text) {
 void LoadCString(int16_t maxLength, FarPtr text) {
   std::array<uint8_t, kTextBufferSize>& buffer = TextBuffer();
   // A negative maximum length, which hosts do not pass, takes nothing.
-  const uint16_t limit = maxLength < 0                      ? 0
-                         : maxLength >= kTextBufferSize - 2 ? kTextBufferSize - 1
-                                                            : static_cast<uint16_t>(maxLength + 1);
+  const uint16_t limit = CStringLimit(maxLength);
   uint16_t length = 0;
   for (; length < limit; ++length) {
     const uint8_t c = platform::farRead8(text, length);
