@@ -32,12 +32,6 @@ void CountEdge(uint32_t address) {
   previousBlock = block >> 1;
 }
 
-// A call that runs more blocks than this is played again with every
-// instruction counted, to hold it to its instruction bound exactly. The
-// driver's calls run 15 instructions a block at the most (a long call of
-// short loops); 32 leaves room.
-constexpr uint64_t kExactCheckBlocks = fuzz::kInstructionBound / 32;
-
 std::string DriverFilePath() {
   const char* path = std::getenv("CGA_DRIVER_FILE");
   if (path == nullptr || *path == '\0') {
@@ -79,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   previousBlock = 0;
   bool costly = false;
   auto noteCost = [&](const fuzz::Call&) -> std::optional<std::string> {
-    costly = costly || backends.fast->lastCallBlocks() > kExactCheckBlocks;
+    // The bytes of the blocks run bound the instructions from above; only a
+    // call over the bound by that measure is played again, counted exactly.
+    costly = costly || backends.fast->lastCallBlockBytes() > fuzz::kInstructionBound;
     return std::nullopt;
   };
   if (std::optional<fuzz::Finding> f = fuzz::Run(c, *backends.fast, noteCost)) Report(c, *f);

@@ -182,6 +182,7 @@ struct CallState {
 
   uint64_t instructions = 0;
   uint64_t blocks = 0;
+  uint64_t blockBytes = 0;
   uint64_t requests = 0;
   bool ranOutsideImage = false;
   Stop stop = Stop::None;
@@ -216,7 +217,7 @@ struct CallState {
     returnAt = returnAddress;
     imageBegin = image;
     imageEnd = image + imageBytes;
-    instructions = blocks = requests = codeWrites = 0;
+    instructions = blocks = blockBytes = requests = codeWrites = 0;
     ranOutsideImage = false;
     stop = Stop::None;
     stopAtKnown = false;
@@ -347,6 +348,7 @@ void WatchCode(uc_engine* uc, CallState& call, uint64_t address, uint32_t size) 
 void OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   ++call.blocks;
+  call.blockBytes += size;
   if (!call.counting && call.budget != 0 && call.blocks > call.budget) {
     call.haltAt(uc, Stop::Budget, address);
     return;
@@ -418,6 +420,7 @@ class UnicornBackend final : public EmulatorBackend {
   std::span<const uint8_t> image() const override { return file_; }
   uint64_t lastCallInstructions() const override { return call_.instructions; }
   uint64_t lastCallBlocks() const override { return call_.blocks; }
+  uint64_t lastCallBlockBytes() const override { return call_.blockBytes; }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);

@@ -43,6 +43,9 @@ class EmulatorBackend : public Backend {
   virtual uint64_t lastCallInstructions() const = 0;
   // Translated blocks the last far call ran (each one or more instructions).
   virtual uint64_t lastCallBlocks() const = 0;
+  // The bytes of code of those blocks, counted at every run of a block: no
+  // fewer than the instructions run, since an instruction is a byte or more.
+  virtual uint64_t lastCallBlockBytes() const = 0;
 };
 
 // Writes outside its areas after which a call is stopped.

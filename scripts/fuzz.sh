@@ -17,9 +17,12 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 jobs="${2:-1}"
 target="${3:-native}"
+# An input that runs longer than its timeout is a finding. The driver
+# file's inputs take longer: a dozen of its costliest calls, counted
+# instruction by instruction under the sanitizers, take half a minute here.
 case "$target" in
-  native) fuzzer=dispatch_fuzzer prefix="" extra=() ;;
-  driver) fuzzer=driver_file_fuzzer prefix=driver- extra=(-max_len=64) ;;
+  native) fuzzer=dispatch_fuzzer prefix="" timeout=20 extra=() ;;
+  driver) fuzzer=driver_file_fuzzer prefix=driver- timeout=120 extra=(-max_len=64) ;;
   *)
     echo "fuzz: unknown target '$target' (native or driver)" >&2
     exit 2
@@ -44,7 +47,10 @@ mkdir -p "$corpus" "$findings" "$campaign" "$work"
 if [ -f fuzz/corpus.tar.gz ]; then
   tar -xzf fuzz/corpus.tar.gz -C "$campaign"
 fi
-options=(-max_total_time="$seconds" -timeout=20 -print_final_stats=1
+# Slow inputs short of the timeout are no findings: libFuzzer reports them
+# only at the timeout.
+options=(-max_total_time="$seconds" -timeout="$timeout" -report_slow_units="$timeout"
+         -print_final_stats=1
          -artifact_prefix="$findings/$prefix" "${extra[@]}")
 if [ "$jobs" -gt 1 ]; then
   options+=(-jobs="$jobs" -workers="$jobs")

@@ -46,8 +46,16 @@ TEST(FuzzCases, ReplayWithoutFinding) {
   } else {
     backend = host::makeNativeBackend();
   }
+  // The driver-file fuzzer counts exactly only the calls whose blocks' bytes
+  // pass the bound, so those bytes must never be fewer than the instructions.
   auto check = [&](const fuzz::Call&) -> std::optional<std::string> {
-    return emulator != nullptr ? fuzz::CheckWork(emulator->lastCallInstructions()) : std::nullopt;
+    if (emulator == nullptr) return std::nullopt;
+    if (emulator->lastCallBlockBytes() < emulator->lastCallInstructions()) {
+      return "its blocks hold " + std::to_string(emulator->lastCallBlockBytes()) +
+             " bytes, fewer than the " + std::to_string(emulator->lastCallInstructions()) +
+             " instructions it ran";
+    }
+    return fuzz::CheckWork(emulator->lastCallInstructions());
   };
   // The fuzzer's findings as it left them, and scripts of the costliest
   // calls written by hand.
