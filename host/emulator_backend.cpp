@@ -397,7 +397,7 @@ class UnicornBackend final : public EmulatorBackend {
         return call + " did not return within " + std::to_string(options_.instructionBudget) +
                " instructions (stopped at " + at + ")";
       case Stop::Faults: {
-        const sim::GuardFault first{call_.firstFault, call_.pc->guard().operation()};
+        const sim::GuardFault first{call_.firstFault, std::string(call_.pc->guard().operation())};
         return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +
                " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
                first.describe();

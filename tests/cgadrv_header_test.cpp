@@ -173,7 +173,8 @@ TEST_F(DriverTest, HeaderRecordsReadBackWhatTheDriverWrote) {
 
   const host::FarAddress band = h().reserve(sizeof(CgaBandDescriptor));
   const uint16_t words[] = {0, 1, band.segment, band.offset};
-  h().callSlot(CGA_SLOT_GetPrintBand, words, {{band.linear(), sizeof(CgaBandDescriptor)}});
+  const sim::AddressRange bandRecord[] = {{band.linear(), sizeof(CgaBandDescriptor)}};
+  h().callSlot(CGA_SLOT_GetPrintBand, words, bandRecord);
   const auto descriptor = ReadRecord<CgaBandDescriptor>(m, band.segment, band.offset);
   EXPECT_EQ(+descriptor.offset, 0);
   EXPECT_EQ(uint32_t{descriptor.segment}, segment);

@@ -181,9 +181,9 @@ TEST(RealAndNativeDrivers, WrapAWordAtTheLastOffsetOfASegmentToItsStart) {
     constexpr uint16_t kSegment = 0x00F0;
     const host::FarAddress maxY = h.reserve(2);
     const uint16_t words[] = {kSegment, 0xFFFF, maxY.segment, maxY.offset};
-    h.callSlot(
-        6, words,
-        {{sim::linear(kSegment, 0xFFFF), 1}, {sim::linear(kSegment, 0), 1}, {maxY.linear(), 2}});
+    const sim::AddressRange records[] = {
+        {sim::linear(kSegment, 0xFFFF), 1}, {sim::linear(kSegment, 0), 1}, {maxY.linear(), 2}};
+    h.callSlot(6, words, records);
     EXPECT_EQ(h.pc().memory().read16(kSegment, 0xFFFF), 319);
     EXPECT_EQ(h.pc().memory().read8(kSegment, 0), 0x01);
     EXPECT_TRUE(h.pc().guard().faults().empty());
