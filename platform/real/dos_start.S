@@ -25,3 +25,5 @@ not_a_program:
         .section .image_start_registers, "", @progbits
         .word   dos_start
         .word   cga_stack_top
+
+        .section .note.GNU-stack, "", @progbits
