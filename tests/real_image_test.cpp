@@ -53,7 +53,9 @@ TEST(RealDriverFile, IsASmallMzFileWhoseOnlyRelocationIsTheDeviceNameSegment) {
   ASSERT_EQ(module.relocations.size(), 1u);
   EXPECT_EQ(module.relocations[0].offset, 5);
   EXPECT_EQ(module.relocations[0].segment, 0);
-  EXPECT_EQ(module.minExtraParagraphs, 1);  // the spare paragraph of the resident size
+  // The driver's stack, past the end of the file, and the spare paragraph
+  // of the resident size.
+  EXPECT_EQ(module.minExtraParagraphs, CGA_STACK_BYTES / 16 + 1);
   ASSERT_GE(module.loadModule.size(), 7u);
   EXPECT_EQ(module.loadModule[0], 0xE9);  // near jump
   const uint16_t target =
@@ -91,9 +93,10 @@ TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
   Load(0xA55B);
   h().invoke("OpenDisplay", {103});
   for (const host::SlotInfo& slot : host::slots()) h().invoke(slot.slot, QuietInputs(slot));
+  // The stack starts on the paragraph after the load module.
   const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
   const uint32_t stackBottom =
-      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleBytes) - CGA_STACK_BYTES;
+      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>((moduleBytes + 15) / 16 * 16);
   for (uint32_t a = stackBottom; a < stackBottom + CGA_STACK_BYTES / 2; ++a) {
     ASSERT_EQ(pc().memory().read8(a), 0)
         << "stack used down to " << CGA_STACK_BYTES - (a - stackBottom) << " bytes below its top";
