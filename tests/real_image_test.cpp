@@ -103,6 +103,29 @@ TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
   }
 }
 
+// A host that gives the image no more than its load module leaves the
+// driver's stack, which lies past the end of the file, outside the image's
+// block: the write guard sees the stack's writes.
+TEST_F(RealImageTest, StackPastTheBlockOfTooSmallAHostIsSeenByTheWriteGuard) {
+  const size_t moduleParagraphs = (host::parseMz(DriverFile()).loadModule.size() + 15) / 16;
+  host::LoadOptions options;
+  options.magic = 0xA55A;
+  options.blockParagraphs = static_cast<uint16_t>(moduleParagraphs);
+  try {
+    h().load(options);
+  } catch (const host::HostError&) {
+    // stopped for its faults: what they were is below
+  }
+  const uint32_t stackBottom =
+      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleParagraphs * 16);
+  ASSERT_FALSE(pc().guard().faults().empty());
+  for (const sim::GuardFault& f : pc().guard().faults()) {
+    EXPECT_GE(f.address, stackBottom) << f.describe();
+    EXPECT_LT(f.address, stackBottom + CGA_STACK_BYTES) << f.describe();
+  }
+  pc().guard().clearFaults();
+}
+
 // ---- The same calls on the native driver and the real one -----------------
 
 struct Call {
