@@ -26,18 +26,6 @@ struct EraseWriter {
   void rows(const RowSteps& steps) const { platform::frameAndRows(steps); }
 };
 
-// Turns every pixel value p it touches into 3 - p, in either write mode.
-struct InvertWriter {
-  void partial(uint16_t offset, uint8_t mask) const {
-    platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) ^ mask));
-  }
-  void wholeRun(uint16_t offset, uint16_t count) const {
-    platform::frameXorRun(offset, count, 0xFF);
-  }
-  uint8_t bits(uint8_t mask) const { return mask; }
-  void rows(const RowSteps& steps) const { platform::frameXorRows(steps); }
-};
-
 // With the corners in order, the top-left one cannot pass the right or
 // bottom edge, nor the bottom-right one the left or top edge.
 [[gnu::always_inline]] inline bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -112,9 +100,11 @@ void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   WriteRect(x1, y1, x2, y2, EraseWriter{});
 }
 
+// Turns every pixel value p it touches into 3 - p, in either write mode:
+// XOR with every bit set, the XOR mode's writer for the fill byte FFh.
 void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  WriteRect(x1, y1, x2, y2, InvertWriter{});
+  WriteRect(x1, y1, x2, y2, ColourWriter<WriteMode::Xor>{0xFF});
 }
 
 // A single column is a vertical run of RasterLine.
