@@ -135,4 +135,34 @@ void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
   Video(r);
 }
 
+// A word at offset FFFFh would cross the segment's end, which faults on a
+// 386: it is taken as two bytes, the second from offset 0.
+uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    const uint8_t low = farRead8(p, delta);
+    const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
+    return static_cast<uint16_t>(high << 8 | low);
+  }
+  uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+               : "=r"(value)
+               : "r"(p.segment), "r"(offset)
+               : "memory");
+  return value;
+}
+
+void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    farWrite8(p, delta, static_cast<uint8_t>(value));
+    farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
+    return;
+  }
+  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
+               :
+               : "r"(p.segment), "r"(offset), "r"(value)
+               : "memory");
+}
+
 }  // namespace platform

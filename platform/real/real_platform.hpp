@@ -238,35 +238,11 @@ inline uint32_t FarOffset(cga::FarPtr p, uint16_t delta) {
                : "memory");
 }
 
-// A word at offset FFFFh would cross the segment's end, which faults on a
-// 386: it is taken as two bytes, the second from offset 0.
-[[gnu::always_inline]] inline uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0) {
-  const uint32_t offset = real::FarOffset(p, delta);
-  if (offset == 0xFFFF) [[unlikely]] {
-    const uint8_t low = farRead8(p, delta);
-    const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
-    return static_cast<uint16_t>(high << 8 | low);
-  }
-  uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
-               : "=r"(value)
-               : "r"(p.segment), "r"(offset)
-               : "memory");
-  return value;
-}
-
-[[gnu::always_inline]] inline void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
-  const uint32_t offset = real::FarOffset(p, delta);
-  if (offset == 0xFFFF) [[unlikely]] {
-    farWrite8(p, delta, static_cast<uint8_t>(value));
-    farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
-    return;
-  }
-  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
-               :
-               : "r"(p.segment), "r"(offset), "r"(value)
-               : "memory");
-}
+// Far words go through one routine each (real_platform.cpp): none is on a
+// drawing path at factor 1, and the test for a word at offset FFFFh costs
+// more code at each use than the call.
+uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
+void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
 
 inline void disableInterrupts() {
   asm volatile("cli" : : : "memory");
