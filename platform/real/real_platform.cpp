@@ -30,23 +30,21 @@ uint16_t ImageOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-// The registers a DOS or BIOS request takes and gives back. DS and ES are
-// the driver's unless the request takes a segment in them.
-struct ServiceRegs {
-  uint16_t ax, bx, cx, dx, ds, es;
+// What a DOS or BIOS request gives back.
+struct ServiceReply {
+  uint16_t ax, bx;
+  bool carry;
 };
 
-ServiceRegs Request(uint16_t ax) {
-  const uint16_t own = codeSegment();
-  return {ax, 0, 0, 0, own, own};
-}
-
-// Returns the carry flag. The services may change SI, DI and BP too.
+// A request with AX, BX and DX and the segments in DS and ES: the driver's
+// own unless the request takes one. The services may change CX, SI, DI and
+// BP too. Inline at each request: a few register loads, fewer bytes than a
+// record handed to one routine.
 template <uint8_t Vector>
-[[gnu::noinline]] bool Interrupt(ServiceRegs& r) {
+[[gnu::always_inline]] inline ServiceReply Interrupt(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0,
+                                                     uint16_t ds = codeSegment(),
+                                                     uint16_t es = codeSegment()) {
   bool carry;
-  uint16_t ds = r.ds;
-  uint16_t es = r.es;
   asm volatile(
       "pushl %%ebp\n\t"
       "pushw %%ds\n\t"
@@ -57,20 +55,19 @@ template <uint8_t Vector>
       "popw %%es\n\t"
       "popw %%ds\n\t"
       "popl %%ebp"
-      : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), [ds] "+S"(ds), [es] "+D"(es), "=@ccc"(carry)
+      : "+a"(ax), "+b"(bx), "+d"(dx), [ds] "+S"(ds), [es] "+D"(es), "=@ccc"(carry)
       : [vector] "i"(Vector)
-      : "memory");
-  return carry;
+      : "ecx", "memory");
+  return {ax, bx, carry};
 }
 
-DosReply Dos(ServiceRegs r) {
-  const bool failed = Interrupt<0x21>(r);
-  return {!failed, r.ax, r.bx};
+DosReply Dos(uint16_t ax, uint16_t bx = 0, uint16_t es = codeSegment()) {
+  const ServiceReply r = Interrupt<0x21>(ax, bx, 0, codeSegment(), es);
+  return {!r.carry, r.ax, r.bx};
 }
 
-ServiceRegs Video(ServiceRegs r) {
-  Interrupt<0x10>(r);
-  return r;
+ServiceReply Video(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
+  return Interrupt<0x10>(ax, bx, dx);
 }
 
 }  // namespace
@@ -84,55 +81,40 @@ uint16_t imageSize() {
 }
 
 DosReply dosAllocate(uint16_t paragraphs) {
-  ServiceRegs r = Request(0x4800);
-  r.bx = paragraphs;
-  return Dos(r);
+  return Dos(0x4800, paragraphs);
 }
 
 void dosFree(uint16_t segment) {
-  ServiceRegs r = Request(0x4900);
-  r.es = segment;
-  Dos(r);
+  Dos(0x4900, 0, segment);
 }
 
 void dosResize(uint16_t segment, uint16_t paragraphs) {
-  ServiceRegs r = Request(0x4A00);
-  r.es = segment;
-  r.bx = paragraphs;
-  Dos(r);
+  Dos(0x4A00, paragraphs, segment);
 }
 
 void dosPrint(cga::FarPtr text) {
-  ServiceRegs r = Request(0x0900);
-  r.ds = text.segment;
-  r.dx = text.offset;
-  Dos(r);
+  Interrupt<0x21>(0x0900, 0, text.offset, text.segment);
 }
 
 VideoMode biosGetVideoMode() {
-  const ServiceRegs out = Video(Request(0x0F00));
+  const ServiceReply out = Video(0x0F00);
   return {static_cast<uint8_t>(out.ax), static_cast<uint8_t>(out.bx >> 8)};
 }
 
 void biosSetVideoMode(uint8_t mode) {
-  Video(Request(mode));
+  Video(mode);
 }
 
 void biosSetPalette(uint8_t palette) {
-  ServiceRegs r = Request(0x0B00);
-  r.bx = 0x0100 | palette;  // BH = 1: select the colour set
-  Video(r);
+  Video(0x0B00, static_cast<uint16_t>(0x0100 | palette));  // BH = 1: select the colour set
 }
 
 void biosSelectPage(uint8_t page) {
-  Video(Request(0x0500 | page));
+  Video(static_cast<uint16_t>(0x0500 | page));
 }
 
 void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
-  ServiceRegs r = Request(0x0200);
-  r.bx = static_cast<uint16_t>(page << 8);
-  r.dx = static_cast<uint16_t>(row << 8 | column);
-  Video(r);
+  Video(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>(row << 8 | column));
 }
 
 // A word at offset FFFFh would cross the segment's end, which faults on a
