@@ -73,9 +73,10 @@ struct OffsetRange {
 
 // The offsets 0 .. width that map onto device positions 0 .. maxDevice:
 // offset u maps to u / factor + origin, and u must stay below the table's
-// span of quotients when the factor is not 1.
-constexpr OffsetRange DrawableOffsets(int32_t width, int16_t origin, int16_t maxDevice,
-                                      int32_t factor, int32_t span) {
+// span of quotients when the factor is not 1. One routine for both axes.
+[[gnu::noinline]] constexpr OffsetRange DrawableOffsets(int32_t width, int16_t origin,
+                                                        int16_t maxDevice, int32_t factor,
+                                                        int32_t span) {
   OffsetRange r{0, width};
   if (origin < 0) r.low = -static_cast<int32_t>(origin) * factor;
   const int32_t lastOnScreen = (static_cast<int32_t>(maxDevice) - origin + 1) * factor - 1;
