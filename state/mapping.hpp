@@ -54,6 +54,11 @@ DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y);
           static_cast<int16_t>(y - g.ymin + g.originY)};
 }
 
+// The same as one routine, for calls that map a point or two and then draw
+// a pixel, a text or a span: MapToDevice is inline where a call costs more
+// than the mapping.
+DevicePoint MapPoint(const GraphicsState& g, int16_t x, int16_t y);
+
 // World units per device pixel in the mapping drawing goes through: 1 at
 // zoom factor 1, otherwise the factor whose quotients ScaleTable holds,
 // which is the zoom factor itself unless the host restored another. While

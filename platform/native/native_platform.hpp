@@ -293,41 +293,24 @@ inline void frameXorLineDown(const cga::LineSteps& steps) {
 namespace native {
 extern uint8_t* g_memoryBase;    // simulated linear 0
 extern bool g_farWritesGuarded;  // the write guard watches the driver's far writes
-// The copies below byte by byte through the checked accessors.
-void frameCopyToFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
-void frameCopyFromFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
-
-// Whether both runs are plain blocks of the simulated memory: the frame run
-// inside video memory, the far run inside its segment and below 1 MiB.
-inline bool PlainCopy(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  const uint32_t start = (static_cast<uint32_t>(p.segment) << 4) + p.offset;
-  return RunInFrame(offset, count) && static_cast<uint32_t>(p.offset) + count <= 0x10000 &&
-         start + count <= 0x100000;
-}
+enum class CopyDirection : uint8_t { ToFar, FromFar };
+// The rows of a rectangle between the frame and far memory (see below).
+void CopyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
+              CopyDirection direction);
 }  // namespace native
 
-// Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on: one check of both runs, then a block copy; runs that
-// leave the frame or the segment, and far writes while the write guard
-// watches, go byte by byte through the checked accessors.
-inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  if (native::g_farWritesGuarded || !native::PlainCopy(offset, count, p)) [[unlikely]] {
-    native::frameCopyToFarChecked(offset, count, p);
-    return;
-  }
-  __builtin_memcpy(native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
-                   native::g_frameBase + offset, count);
+// Copies of a rectangle's rows of whole frame bytes, `count` bytes a row,
+// the first row's at offset and each next row's stepped down from the one
+// above, to or from far memory from p on, row after row. The far run is
+// checked once; a row's moves are as wide as the processor has, all loads
+// before the stores. Rows that leave the frame, a far run that leaves its
+// segment, and far writes while the write guard watches go byte by byte
+// through the checked accessors.
+inline void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  native::CopyRows(offset, count, rows, p, native::CopyDirection::ToFar);
 }
-
-inline void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  if (!native::PlainCopy(offset, count, p)) [[unlikely]] {
-    native::frameCopyFromFarChecked(offset, count, p);
-    return;
-  }
-  __builtin_memcpy(native::g_frameBase + offset,
-                   native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
-                   count);
-  NoteFrameStore(offset, count);
+inline void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  native::CopyRows(offset, count, rows, p, native::CopyDirection::FromFar);
 }
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);

@@ -147,4 +147,20 @@ void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
                : "memory");
 }
 
+void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  for (; rows != 0; --rows) {
+    real::CopyToFar(offset, count, p);
+    p.offset = static_cast<uint16_t>(p.offset + count);
+    offset = cga::StepDown(offset);
+  }
+}
+
+void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  for (; rows != 0; --rows) {
+    real::CopyFromFar(offset, count, p);
+    p.offset = static_cast<uint16_t>(p.offset + count);
+    offset = cga::StepDown(offset);
+  }
+}
+
 }  // namespace platform

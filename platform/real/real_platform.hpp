@@ -11,6 +11,7 @@
 
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
+#include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/row_steps.hpp"
 
@@ -173,12 +174,14 @@ inline void frameAndRows(const cga::RowSteps& steps) {
   real::cga_and_rows(steps);
 }
 
+namespace real {
+
 // Copies of whole frame bytes, offset to offset + count - 1, to or from far
 // memory from p on: string moves, which count once a repetition, four bytes
 // a step and then the bytes left over, with ES pointed at the destination
 // for the moves and given back. Precondition: neither run passes offset
 // FFFFh.
-[[gnu::always_inline]] inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+[[gnu::always_inline]] inline void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = offset;
   uint32_t to = p.offset;
   uint32_t fours = count >> 2;
@@ -194,8 +197,7 @@ inline void frameAndRows(const cga::RowSteps& steps) {
       : "memory");
 }
 
-[[gnu::always_inline]] inline void frameCopyFromFar(uint16_t offset, uint16_t count,
-                                                    cga::FarPtr p) {
+[[gnu::always_inline]] inline void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = p.offset;
   uint32_t to = offset;
   uint32_t fours = count >> 2;
@@ -212,6 +214,15 @@ inline void frameAndRows(const cga::RowSteps& steps) {
       : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
       : "memory");
 }
+
+}  // namespace real
+
+// Copies of a rectangle's rows of whole frame bytes, `count` bytes a row,
+// the first row's at offset and each next row's stepped down from the one
+// above, to or from far memory from p on, row after row
+// (real_platform.cpp).
+void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p);
+void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p);
 
 namespace real {
 
