@@ -96,32 +96,47 @@ inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits, Change chan
   }
   uint8_t* const bytes = g_frameBase + offset;
   const uint64_t pattern = bits * 0x0101010101010101u;
+  const auto changeAt = [&]<class T>(uint32_t at, T) {
+    T word;
+    __builtin_memcpy(&word, bytes + at, sizeof word);
+    word = change(word, static_cast<T>(pattern));
+    __builtin_memcpy(bytes + at, &word, sizeof word);
+  };
   uint32_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word;
-    __builtin_memcpy(&word, bytes + i, 8);
-    word = change(word, pattern);
-    __builtin_memcpy(bytes + i, &word, 8);
+  for (; i + 8 <= count; i += 8) changeAt(i, uint64_t{});
+  // The bytes left over: a change that may be made twice (a store, an OR)
+  // takes one word overlapping the last one; else a word, a half word and
+  // a byte. Never a byte loop, which the compiler makes a call of the C
+  // library's fill, whose masked stores keep the next read of the frame
+  // waiting.
+  if (i < count && i >= 8 && Change::kTwiceIsOnce) {
+    changeAt(count - 8, uint64_t{});
+  } else {
+    if (i + 4 <= count) changeAt(i, uint32_t{}), i += 4;
+    if (i + 2 <= count) changeAt(i, uint16_t{}), i += 2;
+    if (i < count) changeAt(i, uint8_t{});
   }
-  for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(change(bytes[i], bits));
   NoteFrameStore(offset, count);
 }
 
 // The changes, as types rather than functions so that the loops inline
 // them.
 struct Store {
+  static constexpr bool kTwiceIsOnce = true;
   template <class T>
   T operator()(T, T value) const {
     return value;
   }
 };
 struct Or {
+  static constexpr bool kTwiceIsOnce = true;
   template <class T>
   T operator()(T b, T bits) const {
     return static_cast<T>(b | bits);
   }
 };
 struct Xor {
+  static constexpr bool kTwiceIsOnce = false;
   template <class T>
   T operator()(T b, T bits) const {
     return static_cast<T>(b ^ bits);
