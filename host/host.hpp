@@ -171,6 +171,7 @@ class Host {
     std::vector<sim::AddressRange> records;
     std::vector<FarAddress> outputs;  // by argument; used for outputs only
   };
+  // What callRaw does, inlined in callSlot as well.
   void farCall(FarAddress target, std::span<const uint16_t> words,
                std::span<const sim::AddressRange> records, std::string_view operation,
                sim::Regs& regs);
@@ -182,7 +183,7 @@ class Host {
   void layOutMemory(uint16_t imageParagraphs);
 
   Backend& backend_;
-  const std::vector<SlotInfo>& slots_ = slots();
+  const std::vector<SlotInfo>& slots_ = slots();  // looked up once, not at every call
   HostConfig config_;
   sim::Pc pc_;
   uint16_t imageSegment_ = 0;

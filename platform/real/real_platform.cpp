@@ -147,9 +147,52 @@ void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
                : "memory");
 }
 
+namespace {
+
+// Copies of whole frame bytes, offset to offset + count - 1, to or from far
+// memory from p on: string moves, which count once a repetition, four bytes
+// a step and then the bytes left over, with ES pointed at the destination
+// for the moves and given back. Precondition: neither run passes offset
+// FFFFh.
+void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  uint32_t from = offset;
+  uint32_t to = p.offset;
+  uint32_t fours = count >> 2;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %w[segment], %%es\n\t"
+      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
+}
+
+void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  uint32_t from = p.offset;
+  uint32_t to = offset;
+  uint32_t fours = count >> 2;
+  asm volatile(
+      "movw %w[segment], %%fs\n\t"
+      "pushw %%es\n\t"
+      "pushw %%gs\n\t"
+      "popw %%es\n\t"
+      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
+}
+
+}  // namespace
+
 void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
   for (; rows != 0; --rows) {
-    real::CopyToFar(offset, count, p);
+    CopyToFar(offset, count, p);
     p.offset = static_cast<uint16_t>(p.offset + count);
     offset = cga::StepDown(offset);
   }
@@ -157,7 +200,7 @@ void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::Far
 
 void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
   for (; rows != 0; --rows) {
-    real::CopyFromFar(offset, count, p);
+    CopyFromFar(offset, count, p);
     p.offset = static_cast<uint16_t>(p.offset + count);
     offset = cga::StepDown(offset);
   }

@@ -174,49 +174,6 @@ inline void frameAndRows(const cga::RowSteps& steps) {
   real::cga_and_rows(steps);
 }
 
-namespace real {
-
-// Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on: string moves, which count once a repetition, four bytes
-// a step and then the bytes left over, with ES pointed at the destination
-// for the moves and given back. Precondition: neither run passes offset
-// FFFFh.
-[[gnu::always_inline]] inline void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  uint32_t from = offset;
-  uint32_t to = p.offset;
-  uint32_t fours = count >> 2;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %w[segment], %%es\n\t"
-      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
-      "movl %[rest], %%ecx\n\t"
-      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
-      "popw %%es"
-      : "+S"(from), "+D"(to), "+c"(fours)
-      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
-      : "memory");
-}
-
-[[gnu::always_inline]] inline void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  uint32_t from = p.offset;
-  uint32_t to = offset;
-  uint32_t fours = count >> 2;
-  asm volatile(
-      "movw %w[segment], %%fs\n\t"
-      "pushw %%es\n\t"
-      "pushw %%gs\n\t"
-      "popw %%es\n\t"
-      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
-      "movl %[rest], %%ecx\n\t"
-      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
-      "popw %%es"
-      : "+S"(from), "+D"(to), "+c"(fours)
-      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
-      : "memory");
-}
-
-}  // namespace real
-
 // Copies of a rectangle's rows of whole frame bytes, `count` bytes a row,
 // the first row's at offset and each next row's stepped down from the one
 // above, to or from far memory from p on, row after row
