@@ -82,8 +82,8 @@ void RasterSpanRows(const SpanTable& t) {
     const Span s = ReadSpan(t, i);
     if (s.lo > s.hi || s.lo > w.xmax || s.hi < w.xmin) continue;
     const int16_t y = EntryRow(t, i);
-    const DevicePoint left = MapToDevice(g, s.lo < w.xmin ? w.xmin : s.lo, y);
-    const DevicePoint right = MapToDevice(g, s.hi > w.xmax ? w.xmax : s.hi, y);
+    const DevicePoint left = MapPoint(g, s.lo < w.xmin ? w.xmin : s.lo, y);
+    const DevicePoint right = MapPoint(g, s.hi > w.xmax ? w.xmax : s.hi, y);
     RasterLine(left.x, left.y, right.x, right.y);
   }
 }

@@ -397,6 +397,7 @@ class UnicornBackend final : public EmulatorBackend {
       : file_(std::move(file)), options_(std::move(options)) {
     const MzModule module = parseMz(file_);
     moduleBytes_ = static_cast<uint32_t>(module.loadModule.size());
+    memoryBytes_ = ((moduleBytes_ + 15) / 16 + module.minExtraParagraphs) * 16u;
     // An instruction that starts on a cli or sti byte is cli or sti; the
     // other such bytes (operands, data) never run, so their hooks never
     // fire. A run of them takes one hook. Every hook costs the engine a
@@ -426,7 +427,7 @@ class UnicornBackend final : public EmulatorBackend {
     attach(pc);
     watchVideoWrites(pc);
     const uint16_t segment = pc.driverImage() != 0 ? pc.driverImage() : regs.cs;
-    placeImageHooks(segment);
+    placeImageHooks(segment, ImageBlockBytes(pc, segment));
     const sim::Memory& memory = pc.memory();
     const uint16_t returnIp = memory.read16(regs.ss, regs.sp);
     const uint16_t returnCs = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 2));
@@ -471,7 +472,7 @@ class UnicornBackend final : public EmulatorBackend {
         return call + " did not return within " + std::to_string(options_.instructionBudget) +
                " instructions (stopped at " + at + ")";
       case Stop::Faults: {
-        const sim::GuardFault first{call_.firstFault, call_.pc->guard().operation()};
+        const sim::GuardFault first{call_.firstFault, std::string(call_.pc->guard().operation())};
         return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +
                " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
                first.describe();
@@ -556,11 +557,24 @@ class UnicornBackend final : public EmulatorBackend {
     mapped_ = memory;
   }
 
+  // Bytes of the DOS block that holds the image, as its control block
+  // says; 0 when there is none.
+  static uint32_t ImageBlockBytes(const sim::Pc& pc, uint16_t segment) {
+    const sim::Memory& memory = pc.memory();
+    const uint16_t mcb = static_cast<uint16_t>(segment - 1);
+    const uint8_t signature = memory.read8(mcb, 0);
+    if (signature != 'M' && signature != 'Z') return 0;
+    return uint32_t{memory.read16(mcb, 3)} * 16;
+  }
+
   // The write guard watches every address but the image's own bytes and
   // the frame, which a call may always write; cli and sti are hooked where
-  // the image holds their bytes.
-  void placeImageHooks(uint16_t segment) {
-    if (segment == hookedSegment_) return;
+  // the image holds their bytes. The image's bytes are the load module and
+  // the memory its header asks for beyond it (the driver's stack), as far
+  // as the image's block holds them: a write past the block is seen.
+  void placeImageHooks(uint16_t segment, uint32_t blockBytes) {
+    const uint32_t imageBytes = std::max(moduleBytes_, std::min(memoryBytes_, blockBytes));
+    if (segment == hookedSegment_ && imageBytes == hookedBytes_) return;
     for (uc_hook h : imageHooks_) uc_hook_del(uc_.get(), h);
     imageHooks_.clear();
     if (call_.codeHook) uc_hook_del(uc_.get(), *call_.codeHook);
@@ -568,7 +582,7 @@ class UnicornBackend final : public EmulatorBackend {
 
     const uint32_t image = sim::linear(segment, 0);
     std::pair<uint32_t, uint32_t> skipped[] = {
-        Unwatched(image, moduleBytes_),
+        Unwatched(image, imageBytes),
         Unwatched(sim::kCgaMemory, sim::kCgaMemorySize),
     };
     if (skipped[1].first < skipped[0].first) std::swap(skipped[0], skipped[1]);
@@ -591,6 +605,7 @@ class UnicornBackend final : public EmulatorBackend {
       forgetCode(image, moduleBytes_);
     }
     hookedSegment_ = segment;
+    hookedBytes_ = imageBytes;
   }
 
   // While the PC tracks video writes, one hook records them (from a few
@@ -630,11 +645,13 @@ class UnicornBackend final : public EmulatorBackend {
   std::vector<uint8_t> file_;
   EmulatorOptions options_;
   uint32_t moduleBytes_ = 0;
+  uint32_t memoryBytes_ = 0;  // the load module and the extra paragraphs its header asks for
   std::vector<std::pair<uint32_t, uint32_t>> flagRuns_;  // first and last offsets of cli/sti bytes
   CallState call_;                                       // before the engine: its hooks point here
   Engine uc_;
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;
+  uint32_t hookedBytes_ = 0;  // of the image, not watched
   std::vector<uc_hook> imageHooks_;
   std::optional<uc_hook> returnHook_;
   std::optional<uc_hook> videoHook_;

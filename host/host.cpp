@@ -28,6 +28,10 @@ size_t ImageBlockParagraphs(const MzModule& module) {
   return std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF);
 }
 
+[[noreturn, gnu::cold]] void NoSlot(int slot) {
+  throw HostError("no slot " + std::to_string(slot));
+}
+
 std::string ArgumentList(const SlotInfo& info) {
   std::string names;
   for (const ArgSpec& a : info.args) {
@@ -120,21 +124,6 @@ void Host::layOutMemory(uint16_t imageParagraphs) {
   pc_.dos().setCurrentOwner(kHostPsp);
 }
 
-sim::Regs Host::defaultRegs() {
-  sim::Regs r;
-  r.ax = 0xAAAA;
-  r.bx = 0xBBBB;
-  r.cx = 0xCCCC;
-  r.dx = 0xDDDD;
-  r.si = 0x5151;
-  r.di = 0xD1D1;
-  r.bp = 0xB0B0;
-  r.ds = kHostPsp;
-  r.es = 0xE5E5;
-  r.flags = sim::kInterruptFlag;
-  return r;
-}
-
 LoadOutcome Host::load(LoadOptions options) {
   if (loaded()) throw HostError("the driver is loaded already");
   const MzModule module = parseMz(backend_.image());
@@ -170,10 +159,10 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
   pc_.memory().write16(record.segment, record.offset + cga::kMagicField, options.magic);
   pc_.memory().write16(record.segment, record.offset + cga::kColourCountField, options.colourWord);
   const uint16_t words[] = {record.segment, record.offset};
-  const sim::Regs before = defaultRegs();
-  const sim::Regs after =
-      callRaw({imageSegment_, 0}, words, {{record.linear(), cga::kLoadRecordBytes}},
-              "the load entry", before);
+  const sim::AddressRange records[] = {{record.linear(), cga::kLoadRecordBytes}};
+  constexpr sim::Regs before = defaultRegs();
+  sim::Regs after = before;
+  callRaw({imageSegment_, 0}, words, records, "the load entry", after);
   if (after.bp != before.bp || after.si != before.si || after.ds != before.ds) {
     throw HostError("the load entry did not preserve BP, SI and DS");
   }
@@ -190,25 +179,54 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
 }
 
 uint16_t Host::entryOffset(int slot) const {
-  if (slot < 0 || slot >= kSlotCount) throw HostError("no slot " + std::to_string(slot));
+  if (slot < 0 || slot >= kSlotCount) [[unlikely]]
+    NoSlot(slot);
   return pc_.memory().read16(table_.segment, static_cast<uint16_t>(table_.offset + 2 * slot));
 }
 
-sim::Regs Host::callRaw(FarAddress target, std::span<const uint16_t> words,
-                        std::vector<sim::AddressRange> records, std::string operation,
-                        sim::Regs regs) {
-  regs.ss = kHostPsp;
-  regs.sp = kStackTop;
-  auto push = [&](uint16_t w) {
-    regs.sp = static_cast<uint16_t>(regs.sp - 2);
-    pc_.memory().write16(regs.ss, regs.sp, w);
+namespace {
+
+// Why a far call did not come back as it should: it returned elsewhere or
+// popped a wrong number of bytes.
+[[noreturn, gnu::cold]] void BadReturn(std::string_view operation, const sim::Regs& regs,
+                                       size_t wordCount) {
+  if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset) {
+    throw HostError(std::string(operation) + " returned to " + Hex4(regs.cs) + ":" + Hex4(regs.ip) +
+                    " instead of the host");
+  }
+  const int pushed = static_cast<int>(2 * wordCount);
+  const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
+  if (popped < 0) {
+    throw HostError(std::string(operation) + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
+                    " after the return, not " + Hex4(kStackTop) +
+                    ", so it did not even pop its return address");
+  }
+  throw HostError(std::string(operation) + " left the stack unbalanced: it popped " +
+                  std::to_string(popped) + " bytes of arguments, not " + std::to_string(pushed));
+}
+
+}  // namespace
+
+// The far call itself, inlined in both of its callers: it is most of the
+// host's part of a small call.
+[[gnu::always_inline]] inline void Host::farCall(FarAddress target, std::span<const uint16_t> words,
+                                                 std::span<const sim::AddressRange> records,
+                                                 std::string_view operation, sim::Regs& regs) {
+  // The stack pointer is kept in a register while the words go to memory.
+  sim::Memory& memory = pc_.memory();
+  uint16_t sp = kStackTop;
+  const auto push = [&](uint16_t w) {
+    sp = static_cast<uint16_t>(sp - 2);
+    memory.write16(kHostPsp, sp, w);
   };
   for (uint16_t w : words) push(w);
   push(kHostPsp);
   push(kHostReturnOffset);
+  regs.ss = kHostPsp;
+  regs.sp = sp;
   regs.cs = target.segment;
   regs.ip = target.offset;
-  pc_.guard().beginCall(operation, std::move(records));
+  pc_.guard().beginCall(operation, records);
   try {
     backend_.farCall(pc_, regs);
   } catch (...) {
@@ -216,37 +234,32 @@ sim::Regs Host::callRaw(FarAddress target, std::span<const uint16_t> words,
     throw;
   }
   pc_.guard().endCall();
-  if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset) {
-    throw HostError(operation + " returned to " + Hex4(regs.cs) + ":" + Hex4(regs.ip) +
-                    " instead of the host");
+  if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset || regs.sp != kStackTop) [[unlikely]] {
+    BadReturn(operation, regs, words.size());
   }
-  if (regs.sp != kStackTop) {
-    const int pushed = static_cast<int>(2 * words.size());
-    const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
-    if (popped < 0) {
-      throw HostError(operation + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
-                      " after the return, not " + Hex4(kStackTop) +
-                      ", so it did not even pop its return address");
-    }
-    throw HostError(operation + " left the stack unbalanced: it popped " + std::to_string(popped) +
-                    " bytes of arguments, not " + std::to_string(pushed));
-  }
-  return regs;
+}
+
+void Host::callRaw(FarAddress target, std::span<const uint16_t> words,
+                   std::span<const sim::AddressRange> records, std::string_view operation,
+                   sim::Regs& regs) {
+  farCall(target, words, records, operation, regs);
 }
 
 sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
-                         std::vector<sim::AddressRange> records) {
-  if (!loaded()) throw HostError("no driver is loaded");
+                         std::span<const sim::AddressRange> records) {
+  if (!loaded()) [[unlikely]] {
+    throw HostError("no driver is loaded");
+  }
   const uint16_t entry = entryOffset(slot);
-  const SlotInfo& info = slots()[static_cast<size_t>(slot)];
-  const sim::Regs before = defaultRegs();
-  const sim::Regs after =
-      callRaw({table_.segment, entry}, words, std::move(records), info.name, before);
+  const SlotInfo& info = slots_[static_cast<size_t>(slot)];
+  constexpr sim::Regs before = defaultRegs();
+  sim::Regs after = before;
+  farCall({table_.segment, entry}, words, records, info.name, after);
   if (after.bp != before.bp || after.si != before.si || after.di != before.di ||
-      after.ds != before.ds) {
+      after.ds != before.ds) [[unlikely]] {
     throw HostError(info.name + " did not preserve BP, SI, DI and DS");
   }
-  if (after.flags & sim::kDirectionFlag) {
+  if (after.flags & sim::kDirectionFlag) [[unlikely]] {
     throw HostError(info.name + " returned with the direction flag set");
   }
   return after;
@@ -261,7 +274,7 @@ Outcome Host::invoke(int slot, std::span<const Value> inputs) {
   }
   resetRecords();
   Encoded call = encodeInputs(info, inputs);
-  const sim::Regs after = callSlot(slot, call.words, std::move(call.records));
+  const sim::Regs after = callSlot(slot, call.words, call.records);
   return decodeResults(info, after, call.outputs);
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/load_record.hpp"
@@ -124,20 +125,34 @@ class Host {
   Outcome invoke(std::string_view name, std::initializer_list<int32_t> numbers);
 
   // The bare far call: pushes the words in order, far-calls
-  // segment:offset with the given registers, and returns the registers
-  // after the return. The driver may write only to `records` besides its
-  // own areas. Checks that the call returned to the host with the stack
-  // balanced; throws HostError otherwise.
-  sim::Regs callRaw(FarAddress target, std::span<const uint16_t> words,
-                    std::vector<sim::AddressRange> records, std::string operation,
-                    sim::Regs regs = defaultRegs());
+  // segment:offset with the registers in `regs`, and leaves there the
+  // registers after the return. The driver may write only to `records`
+  // besides its own areas. Checks that the call returned to the host with
+  // the stack balanced; throws HostError otherwise. `operation` names the
+  // call in guard faults and errors.
+  void callRaw(FarAddress target, std::span<const uint16_t> words,
+               std::span<const sim::AddressRange> records, std::string_view operation,
+               sim::Regs& regs);
   // Calls slot n through the dispatch table with raw words.
   sim::Regs callSlot(int slot, std::span<const uint16_t> words,
-                     std::vector<sim::AddressRange> records = {});
+                     std::span<const sim::AddressRange> records = {});
 
   // Registers the host calls with: distinct values in BP, SI, DI and DS so
   // that a change shows; the direction flag clear.
-  static sim::Regs defaultRegs();
+  static constexpr sim::Regs defaultRegs() {
+    sim::Regs r;
+    r.ax = 0xAAAA;
+    r.bx = 0xBBBB;
+    r.cx = 0xCCCC;
+    r.dx = 0xDDDD;
+    r.si = 0x5151;
+    r.di = 0xD1D1;
+    r.bp = 0xB0B0;
+    r.ds = kHostPsp;
+    r.es = 0xE5E5;
+    r.flags = sim::kInterruptFlag;
+    return r;
+  }
 
   // Host memory for records: a bump area from kRecordsOffset of the host
   // block, reset at the start of every invoke().
@@ -156,6 +171,10 @@ class Host {
     std::vector<sim::AddressRange> records;
     std::vector<FarAddress> outputs;  // by argument; used for outputs only
   };
+  // What callRaw does, inlined in callSlot as well.
+  void farCall(FarAddress target, std::span<const uint16_t> words,
+               std::span<const sim::AddressRange> records, std::string_view operation,
+               sim::Regs& regs);
   Encoded encodeInputs(const SlotInfo& info, std::span<const Value> inputs);
   Outcome decodeResults(const SlotInfo& info, const sim::Regs& after,
                         std::span<const FarAddress> outputs) const;
@@ -164,6 +183,7 @@ class Host {
   void layOutMemory(uint16_t imageParagraphs);
 
   Backend& backend_;
+  const std::vector<SlotInfo>& slots_ = slots();  // looked up once, not at every call
   HostConfig config_;
   sim::Pc pc_;
   uint16_t imageSegment_ = 0;

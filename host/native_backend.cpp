@@ -2,6 +2,7 @@
 // driver core's entry for the stub that was called, with the argument
 // words read from the host's stack, and returns as a far procedure that
 // pops its own arguments.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,6 +27,9 @@ constexpr std::array<uint16_t, cga::kSlotCount> kSlotWords = {
 #undef CGA_SLOT
 };
 
+constexpr size_t kMostWords = 16;
+static_assert(std::ranges::max(kSlotWords) <= kMostWords);
+
 struct Entry {
   cga::SlotEntry run;
   uint16_t words;
@@ -49,18 +53,25 @@ std::string Hex(uint16_t v) {
   return s;
 }
 
+[[noreturn, gnu::cold]] void NoEntry(uint16_t cs, uint16_t ip) {
+  throw HostError("far call to " + Hex(cs) + ":" + Hex(ip) +
+                  ", where the native driver has no entry point");
+}
+
+[[noreturn, gnu::cold]] void ImagePastTheEnd(uint16_t cs) {
+  throw HostError("native driver image at " + Hex(cs) + ":0000 runs past 1 MiB");
+}
+
 // The entry behind code offset `ip` of the image: offset 0 (the jump to
 // the load entry), a slot's stub, or the load entry's stub.
 Entry FindEntry(uint16_t cs, uint16_t ip) {
-  if (ip == 0 || ip == kLoadEntryStub) return {&cga::LoadEntryFromWords, 2, false};
-  const int delta = ip - kStubsOffset;
-  if (delta >= 0 && delta % kStubSize == 0 && delta / kStubSize < cga::kSlotCount) {
-    const int slot = delta / kStubSize;
-    return {cga::SlotEntries[static_cast<size_t>(slot)], kSlotWords[static_cast<size_t>(slot)],
-            kSetsDx[static_cast<size_t>(slot)]};
+  const unsigned delta = static_cast<unsigned>(ip - kStubsOffset);  // wraps below the stubs
+  const unsigned slot = delta / kStubSize;
+  if (delta % kStubSize == 0 && slot < cga::kSlotCount) [[likely]] {
+    return {cga::SlotEntries[slot], kSlotWords[slot], kSetsDx[slot]};
   }
-  throw HostError("far call to " + Hex(cs) + ":" + Hex(ip) +
-                  ", where the native driver has no entry point");
+  if (ip == 0 || ip == kLoadEntryStub) return {&cga::LoadEntryFromWords, 2, false};
+  NoEntry(cs, ip);
 }
 
 class NativeBackend final : public Backend {
@@ -70,25 +81,36 @@ class NativeBackend final : public Backend {
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     const Entry entry = FindEntry(regs.cs, regs.ip);
-    if (sim::linear(regs.cs, 0) + platform::native::kImageSize > sim::kMemorySize) {
-      throw HostError("native driver image at " + Hex(regs.cs) + ":0000 runs past 1 MiB");
+    if (sim::linear(regs.cs, 0) + platform::native::kImageSize > sim::kMemorySize) [[unlikely]] {
+      ImagePastTheEnd(regs.cs);
     }
     sim::Memory& memory = pc.memory();
+    const uint16_t ss = regs.ss;
+    const uint16_t sp = regs.sp;
+    const unsigned frameBytes = 4 + 2u * entry.words;  // the return address, then the words
+    const uint32_t frameAt = sim::linear(ss, sp);
     // Declaration order: the first argument lies farthest from the return
-    // address.
-    std::array<uint16_t, 16> words{};
-    for (uint16_t i = 0; i < entry.words; ++i) {
-      words[i] =
-          memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 4 + 2 * (entry.words - 1 - i)));
-    }
+    // address. A frame that wraps (in its segment or at 1 MiB) is read a
+    // word at a time.
+    const bool wraps = sp + frameBytes > 0x10000 || frameAt + frameBytes > sim::kMemorySize;
+    const auto wordAt = [&](unsigned delta) {
+      if (wraps) [[unlikely]] {
+        return memory.read16(ss, static_cast<uint16_t>(sp + delta));
+      }
+      uint16_t w;
+      __builtin_memcpy(&w, memory.data() + frameAt + delta, 2);
+      return w;
+    };
+    std::array<uint16_t, kMostWords> words;
+    for (unsigned i = 0; i < entry.words; ++i) words[i] = wordAt(frameBytes - 2 - 2 * i);
     platform::native::Attach(pc, regs.cs);
     const uint32_t result = entry.run(words.data());
     regs.ax = static_cast<uint16_t>(result);
     if (entry.setsDx) regs.dx = static_cast<uint16_t>(result >> 16);
     // retf 2n
-    regs.ip = memory.read16(regs.ss, regs.sp);
-    regs.cs = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 2));
-    regs.sp = static_cast<uint16_t>(regs.sp + 4 + 2 * entry.words);
+    regs.ip = wordAt(0);
+    regs.cs = wordAt(2);
+    regs.sp = static_cast<uint16_t>(sp + frameBytes);
   }
 };
 

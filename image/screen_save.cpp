@@ -21,24 +21,6 @@ uint8_t InkNibble(uint8_t frameByte) {
   return static_cast<uint8_t>((lit & 1) | (lit >> 1 & 2) | (lit >> 2 & 4) | (lit >> 3 & 8));
 }
 
-enum class CopyDirection : uint8_t { FrameToBuffer, BufferToFrame };
-
-// The saved rows between the frame and SaveBuffer.
-void CopyRows(const SavedRect& saved, FarPtr buffer, CopyDirection direction) {
-  const uint16_t bytesPerRow = saved.bytesPerRow;
-  uint16_t position = saved.framePosition;
-  FarPtr at = buffer;
-  for (uint16_t rows = saved.rows; rows != 0; --rows) {
-    if (direction == CopyDirection::FrameToBuffer) {
-      platform::frameCopyToFar(position, bytesPerRow, at);
-    } else {
-      platform::frameCopyFromFar(position, bytesPerRow, at);
-    }
-    at.offset = static_cast<uint16_t>(at.offset + bytesPerRow);
-    position = StepDown(position);
-  }
-}
-
 }  // namespace
 
 // The rectangle is cut to the screen; one with nothing on the screen, or a
@@ -57,7 +39,7 @@ void SaveRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       PixelAddress(static_cast<uint16_t>(r.xmin), static_cast<uint16_t>(r.ymin)).offset;
   saved.bytesPerRow = static_cast<uint16_t>(((r.xmax - r.xmin) >> 2) + 1);
   saved.rows = static_cast<uint16_t>(r.ymax - r.ymin + 1);
-  CopyRows(saved, buffer, CopyDirection::FrameToBuffer);
+  platform::frameCopyRowsToFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
 }
 
 void RestoreRect() {
@@ -66,7 +48,7 @@ void RestoreRect() {
   const FarPtr buffer = d.device.saveBuffer;
   if (saved.valid == 0 || buffer.segment == 0) return;
   saved.valid = 0;
-  CopyRows(saved, buffer, CopyDirection::BufferToFrame);
+  platform::frameCopyRowsFromFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
 }
 
 // Band rows that stand for rows above or below the screen stay 0; the row

@@ -58,7 +58,7 @@ typedef struct CgaMzHeader {
   CgaWord pages;            /* 512-byte pages of the file, the last one partial */
   CgaWord relocations;      /* entries of the relocation table */
   CgaWord headerParagraphs; /* the load module starts at this * 16 */
-  CgaWord minExtra;         /* paragraphs beyond the load module: 1 */
+  CgaWord minExtra;         /* paragraphs beyond the load module: the stack and 1 */
   CgaWord maxExtra;
   CgaWord ss, sp;          /* for DOS only: the driver's stack, at the image's end */
   CgaWord checksum;        /* 0 */

@@ -9,7 +9,8 @@
 //   frameStoreRun, frameOrRun, frameXorRun(off, count, v)  runs of whole bytes
 //   frameOrLineRight, frameXorLineRight, frameOrLineDown, frameXorLineDown(steps)
 //                                    a line walked by its error terms
-//   frameCopyToFar, frameCopyFromFar(off, count, p)  frame bytes to or from far memory
+//   frameCopyRowsToFar, frameCopyRowsFromFar(off, count, rows, p)
+//                                    a rectangle's rows to or from far memory
 //   farRead8/16(p, delta), farWrite8/16(p, delta, v)
 //   dosAllocate, dosFree, dosResize, dosPrint
 //   biosGetVideoMode, biosSetVideoMode, biosSetPalette, biosSelectPage,

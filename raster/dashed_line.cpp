@@ -20,32 +20,25 @@ constexpr std::array<uint8_t, 4> DashPattern = {0xFF, 0xFF, 0x00, 0x00};
 // The frame pen, with each pixel's mask narrowed by the pattern. A pixel
 // the pattern leaves out would combine a zero mask, which changes nothing,
 // so it is not written at all.
-template <WriteMode Mode>
-struct DashedPen : FramePen<Mode> {
+struct DashedPen : FramePen {
   unsigned dashPhase = 0;  // every line starts the pattern afresh
   [[gnu::always_inline]] void plot() {
-    if (DashPattern[dashPhase] != 0) FramePen<Mode>::plot();
+    if (DashPattern[dashPhase] != 0) FramePen::plot();
     dashPhase = (dashPhase + 1) & 3;
   }
 };
-
-template <WriteMode Mode>
-void DrawDashed(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte) {
-  DashedPen<Mode> pen{{fillByte}};
-  if (Distance(x1, x2) >= Distance(y1, y2)) {
-    WalkXMajor(x1, y1, x2, y2, pen);
-  } else {
-    WalkYMajor(x1, y1, x2, y2, pen);
-  }
-}
 
 }  // namespace
 
 void RasterDashedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
   const RasterState& r = Data().raster;
-  WithWriteMode(r.writeMode,
-                [&](auto m) { DrawDashed<decltype(m)::value>(x1, y1, x2, y2, r.fillByte); });
+  DashedPen pen{{r.writeMode, r.fillByte}};
+  if (Distance(x1, x2) >= Distance(y1, y2)) {
+    WalkXMajor(x1, y1, x2, y2, pen);
+  } else {
+    WalkYMajor(x1, y1, x2, y2, pen);
+  }
 }
 
 }  // namespace cga

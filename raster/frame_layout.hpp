@@ -38,8 +38,9 @@ constexpr std::array<uint16_t, kScreenRows> MakeScanLineTable() {
 // Biased frame offset of byte 0 of each row.
 inline constexpr std::array<uint16_t, kScreenRows> ScanLineTable = MakeScanLineTable();
 
-// From a byte of row y to the byte in the same column of row y + 1.
-constexpr uint16_t StepDown(uint16_t offset) {
+// From a byte of row y to the byte in the same column of row y + 1. Always
+// inlined: rectangles take it once a row, and a call costs more.
+[[gnu::always_inline]] constexpr uint16_t StepDown(uint16_t offset) {
   uint16_t next = static_cast<uint16_t>(offset + kOddBankOffset);
   if (next & 0x8000) next = static_cast<uint16_t>(next + kBankWrapStep);
   return next;

@@ -2,7 +2,8 @@
 // moved a pixel at a time without table lookups. Lines walk it pixel by
 // pixel; each step costs a shift or a bank step instead of an address
 // computation. Its steps are always inlined: the real image is built for
-// size, and a call per step would cost more than the step.
+// size, and a call per step would cost more than the step. The write mode
+// is read at each pixel: one walk serves both modes.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 namespace cga {
 
-template <WriteMode Mode>
 struct FramePen {
+  WriteMode mode;
   uint8_t fillByte;
   uint16_t offset = 0;
   uint8_t mask = 0;
@@ -24,7 +25,7 @@ struct FramePen {
     mask = PixelMasks[static_cast<unsigned>(x & 3)];
   }
   [[gnu::always_inline]] void plot() const {
-    CombineByte<Mode>(offset, static_cast<uint8_t>(mask & fillByte));
+    CombineByte(mode, offset, static_cast<uint8_t>(mask & fillByte));
   }
   [[gnu::always_inline]] void right() {
     mask = static_cast<uint8_t>(mask >> 2);

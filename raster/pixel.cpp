@@ -7,7 +7,8 @@
 
 namespace cga {
 
-void PlotPixel(int16_t x, int16_t y) {
+// Its few steps inlined: points, outlines and grids call it for every pixel.
+[[gnu::flatten]] void PlotPixel(int16_t x, int16_t y) {
   if (!OnScreen(x, y)) return;
   const RasterState& r = Data().raster;
   const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y));

@@ -35,12 +35,13 @@ LineSteps StepsFrom(int16_t x, int16_t y, int major, int minor, uint8_t fillByte
 }
 
 // Lines wider than high are walked right from their left end; the others,
-// vertical and 45-degree lines among them, down from their top end.
-template <WriteMode Mode>
-void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte) {
+// vertical and 45-degree lines among them, down from their top end. The
+// write mode matters only to the last step, which it picks.
+void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RasterState& r) {
   if (y1 == y2) {
     if (x1 > x2) std::swap(x1, x2);
-    HorizontalSpan<Mode>(x1, x2, y1, fillByte);
+    WithWriteMode(r.writeMode,
+                  [&](auto m) { HorizontalSpan<decltype(m)::value>(x1, x2, y1, r.fillByte); });
     return;
   }
   const int dx = Distance(x1, x2);
@@ -50,13 +51,15 @@ void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte)
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    CombineLineRight<Mode>(StepsFrom(x1, y1, dx, dy, fillByte, y2 > y1));
+    const LineSteps steps = StepsFrom(x1, y1, dx, dy, r.fillByte, y2 > y1);
+    WithWriteMode(r.writeMode, [&](auto m) { CombineLineRight<decltype(m)::value>(steps); });
   } else {
     if (y1 > y2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    CombineLineDown<Mode>(StepsFrom(x1, y1, dy, dx, fillByte, x2 >= x1));
+    const LineSteps steps = StepsFrom(x1, y1, dy, dx, r.fillByte, x2 >= x1);
+    WithWriteMode(r.writeMode, [&](auto m) { CombineLineDown<decltype(m)::value>(steps); });
   }
 }
 
@@ -64,9 +67,7 @@ void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte)
 
 void RasterLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return;
-  const RasterState& r = Data().raster;
-  WithWriteMode(r.writeMode,
-                [&](auto m) { DrawSolid<decltype(m)::value>(x1, y1, x2, y2, r.fillByte); });
+  DrawSolid(x1, y1, x2, y2, Data().raster);
 }
 
 }  // namespace cga

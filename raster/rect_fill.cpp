@@ -1,6 +1,7 @@
 // EraseDeviceRect, FillDeviceRect and InvertDeviceRect: device rectangles
 // row by row, each row cut into bytes by the span walk. Rectangles as wide
-// as the screen go as one run a bank, and one pixel wide walk their column.
+// as the screen go as one run a bank, and fills one pixel wide are vertical
+// lines.
 #include "raster/rect_fill.hpp"
 
 #include "frame/driver_data.hpp"
@@ -24,18 +25,6 @@ struct EraseWriter {
   }
   uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(~mask); }
   void rows(const RowSteps& steps) const { platform::frameAndRows(steps); }
-};
-
-// Turns every pixel value p it touches into 3 - p, in either write mode.
-struct InvertWriter {
-  void partial(uint16_t offset, uint8_t mask) const {
-    platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) ^ mask));
-  }
-  void wholeRun(uint16_t offset, uint16_t count) const {
-    platform::frameXorRun(offset, count, 0xFF);
-  }
-  uint8_t bits(uint8_t mask) const { return mask; }
-  void rows(const RowSteps& steps) const { platform::frameXorRows(steps); }
 };
 
 // With the corners in order, the top-left one cannot pass the right or
@@ -84,37 +73,18 @@ void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writ
   }
 }
 
-// Rows y1 to y2 of column x, through the writer's partial byte.
-template <class Writer>
-void WalkColumn(int16_t x, int16_t y1, int16_t y2, const Writer& writer) {
-  const PixelPosition p = PixelAddress(static_cast<uint16_t>(x), static_cast<uint16_t>(y1));
-  const uint8_t mask = PixelMasks[p.position];
-  uint16_t offset = p.offset;
-  for (int rows = y2 - y1 + 1; rows > 0; --rows) {
-    writer.partial(offset, mask);
-    offset = StepDown(offset);
-  }
-}
-
-template <class Writer>
-void WriteRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writer) {
-  if (x1 == x2) {
-    WalkColumn(x1, y1, y2, writer);
-  } else {
-    WalkRows(x1, y1, x2, y2, writer);
-  }
-}
-
 }  // namespace
 
 void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  WriteRect(x1, y1, x2, y2, EraseWriter{});
+  WalkRows(x1, y1, x2, y2, EraseWriter{});
 }
 
+// Turns every pixel value p it touches into 3 - p, in either write mode:
+// XOR with every bit set, the XOR mode's writer for the fill byte FFh.
 void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  WriteRect(x1, y1, x2, y2, InvertWriter{});
+  WalkRows(x1, y1, x2, y2, ColourWriter<WriteMode::Xor>{0xFF});
 }
 
 // A single column is a vertical run of RasterLine.

@@ -1,5 +1,6 @@
 #include "sim/memory.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -37,34 +38,35 @@ Memory::Memory() : bytes_(TakeStorage()) {
   std::memset(bytes_.get(), 0, kMemorySize);
 }
 
-// The offset wraps inside the segment, so a word at 0xFFFF ends at offset 0.
-uint16_t Memory::read16(uint16_t segment, uint16_t offset) const {
-  const uint8_t low = read8(segment, offset);
-  const uint8_t high = read8(segment, static_cast<uint16_t>(offset + 1));
-  return static_cast<uint16_t>(high << 8 | low);
+namespace {
+// Ranges go in pieces that end at 1 MiB, where the next one starts at 0.
+template <class Piece>
+void ForEachPiece(uint32_t address, size_t count, Piece piece) {
+  size_t done = 0;
+  while (done < count) {
+    const uint32_t at = static_cast<uint32_t>(address + done) & kAddressMask;
+    const size_t n = std::min<size_t>(count - done, kMemorySize - at);
+    piece(at, done, n);
+    done += n;
+  }
 }
-
-void Memory::write16(uint16_t segment, uint16_t offset, uint16_t value) {
-  write8(segment, offset, static_cast<uint8_t>(value));
-  write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
-}
+}  // namespace
 
 void Memory::readBytes(uint32_t address, std::span<uint8_t> out) const {
-  for (size_t i = 0; i < out.size(); ++i) {
-    out[i] = read8(static_cast<uint32_t>(address + i));
-  }
+  ForEachPiece(address, out.size(), [&](uint32_t at, size_t done, size_t n) {
+    std::memmove(out.data() + done, bytes_.get() + at, n);
+  });
 }
 
 void Memory::writeBytes(uint32_t address, std::span<const uint8_t> in) {
-  for (size_t i = 0; i < in.size(); ++i) {
-    write8(static_cast<uint32_t>(address + i), in[i]);
-  }
+  ForEachPiece(address, in.size(), [&](uint32_t at, size_t done, size_t n) {
+    std::memmove(bytes_.get() + at, in.data() + done, n);
+  });
 }
 
 void Memory::fill(uint32_t address, size_t count, uint8_t value) {
-  for (size_t i = 0; i < count; ++i) {
-    write8(static_cast<uint32_t>(address + i), value);
-  }
+  ForEachPiece(address, count,
+               [&](uint32_t at, size_t, size_t n) { std::memset(bytes_.get() + at, value, n); });
 }
 
 }  // namespace sim

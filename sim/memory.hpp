@@ -35,8 +35,27 @@ class Memory {
   void write8(uint16_t segment, uint16_t offset, uint8_t value) {
     write8(linear(segment, offset), value);
   }
-  uint16_t read16(uint16_t segment, uint16_t offset) const;
-  void write16(uint16_t segment, uint16_t offset, uint16_t value);
+  // The offset wraps inside the segment, so a word at 0xFFFF ends at
+  // offset 0; a word at the last byte of memory ends at address 0.
+  uint16_t read16(uint16_t segment, uint16_t offset) const {
+    const uint32_t at = linear(segment, offset);
+    if (offset == 0xFFFF || at == kAddressMask) [[unlikely]] {
+      return static_cast<uint16_t>(read8(segment, static_cast<uint16_t>(offset + 1)) << 8 |
+                                   read8(at));
+    }
+    uint16_t value;
+    __builtin_memcpy(&value, bytes_.get() + at, 2);  // this machine is little-endian, as the PC
+    return value;
+  }
+  void write16(uint16_t segment, uint16_t offset, uint16_t value) {
+    const uint32_t at = linear(segment, offset);
+    if (offset == 0xFFFF || at == kAddressMask) [[unlikely]] {
+      write8(at, static_cast<uint8_t>(value));
+      write8(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+      return;
+    }
+    __builtin_memcpy(bytes_.get() + at, &value, 2);
+  }
 
   // Byte ranges, each byte wrapping at 1 MiB.
   void readBytes(uint32_t address, std::span<uint8_t> out) const;

@@ -145,23 +145,9 @@ std::string GuardFault::describe() const {
   return "write to " + std::string(where) + " outside the areas " + who + " may write";
 }
 
-void WriteGuard::beginCall(std::string operation, std::vector<AddressRange> records) {
-  operation_ = std::move(operation);
-  records_ = std::move(records);
-  inCall_ = true;
-  faultsInCall_ = 0;
-  ++callSerial_;
-}
-
-void WriteGuard::endCall() {
-  inCall_ = false;
-  operation_.clear();
-  records_.clear();
-}
-
 void WriteGuard::recordFault(uint32_t address) {
   if (++faultsInCall_ <= kFaultsKeptPerCall) {
-    faults_.push_back(GuardFault{address & kAddressMask, operation_});
+    faults_.push_back(GuardFault{address & kAddressMask, std::string(operation_)});
   }
 }
 

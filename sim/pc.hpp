@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/bios.hpp"
@@ -52,11 +54,24 @@ class WriteGuard {
   void setEnabled(bool on) { enabled_ = on; }
   bool enabled() const { return enabled_; }
 
-  void beginCall(std::string operation, std::vector<AddressRange> records);
-  void endCall();
+  // The operation's name and the records are the caller's: they must stay
+  // as they are until endCall(). A call's start and end are a few stores,
+  // so that a host's call costs little more than the driver's work.
+  void beginCall(std::string_view operation, std::span<const AddressRange> records) {
+    operation_ = operation;
+    records_ = records;
+    inCall_ = true;
+    faultsInCall_ = 0;
+    ++callSerial_;
+  }
+  void endCall() {
+    inCall_ = false;
+    operation_ = {};
+    records_ = {};
+  }
   bool inCall() const { return inCall_; }
-  const std::string& operation() const { return operation_; }
-  const std::vector<AddressRange>& records() const { return records_; }
+  std::string_view operation() const { return operation_; }
+  std::span<const AddressRange> records() const { return records_; }
   // Counts the calls begun, so that what is read for one call is known stale in the next.
   uint64_t callSerial() const { return callSerial_; }
 
@@ -71,8 +86,8 @@ class WriteGuard {
   bool inCall_ = false;
   uint64_t callSerial_ = 0;
   uint64_t faultsInCall_ = 0;
-  std::string operation_;
-  std::vector<AddressRange> records_;
+  std::string_view operation_;
+  std::span<const AddressRange> records_;
   std::vector<GuardFault> faults_;
 };
 

@@ -23,26 +23,36 @@ WorldSegment StartLine(GraphicsState& g, int16_t dx, int16_t dy) {
   return s;
 }
 
-}  // namespace
+enum class LineKind : uint8_t { Solid, Dashed };
 
-// Axis-parallel lines are clamped, others take the outcode clip. The ends
-// are ordered after mapping, since a zoom factor above 1 can make a sloping
-// line vertical or horizontal on the device, or a single pixel.
-void DrawLineRel(int16_t dx, int16_t dy) {
+// Solid axis-parallel lines are clamped, every other line takes the outcode
+// clip. A solid line's ends are ordered after mapping, since a zoom factor
+// above 1 can make a sloping line vertical or horizontal on the device, or
+// a single pixel; a dashed line starts its pattern at the end the clip
+// leaves first.
+void DrawWorldLine(LineKind kind, int16_t dx, int16_t dy) {
   GraphicsState& g = Data().graphics;
   WorldSegment s = StartLine(g, dx, dy);
   WorldWindow w;
   if (!DrawableWindow(w)) return;
-  const bool visible = dx == 0 || dy == 0 ? ClampAxisParallel(w, s) : ClipSegment(w, s);
-  if (!visible) return;
+  const bool clamped = kind == LineKind::Solid && (dx == 0 || dy == 0);
+  if (!(clamped ? ClampAxisParallel(w, s) : ClipSegment(w, s))) return;
   DevicePoint a = MapToDevice(g, s.x1, s.y1);
   DevicePoint b = MapToDevice(g, s.x2, s.y2);
   if (a.x == b.x && a.y == b.y) {
     PlotPixel(a.x, a.y);
-    return;
+  } else if (kind == LineKind::Dashed) {
+    RasterDashedLine(a.x, a.y, b.x, b.y);
+  } else {
+    if (a.x == b.x ? a.y > b.y : a.y == b.y && a.x > b.x) std::swap(a, b);
+    RasterLine(a.x, a.y, b.x, b.y);
   }
-  if (a.x == b.x ? a.y > b.y : a.y == b.y && a.x > b.x) std::swap(a, b);
-  RasterLine(a.x, a.y, b.x, b.y);
+}
+
+}  // namespace
+
+void DrawLineRel(int16_t dx, int16_t dy) {
+  DrawWorldLine(LineKind::Solid, dx, dy);
 }
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -50,20 +60,8 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawLineRel(static_cast<int16_t>(x2 - x1), static_cast<int16_t>(y2 - y1));
 }
 
-// Every dashed line takes the outcode clip, and the drawer starts the
-// pattern at the left or top end of the clipped piece.
 void DrawDashedLineRel(int16_t dx, int16_t dy) {
-  GraphicsState& g = Data().graphics;
-  WorldSegment s = StartLine(g, dx, dy);
-  WorldWindow w;
-  if (!DrawableWindow(w) || !ClipSegment(w, s)) return;
-  const DevicePoint a = MapToDevice(g, s.x1, s.y1);
-  const DevicePoint b = MapToDevice(g, s.x2, s.y2);
-  if (a.x == b.x && a.y == b.y) {
-    PlotPixel(a.x, a.y);
-  } else {
-    RasterDashedLine(a.x, a.y, b.x, b.y);
-  }
+  DrawWorldLine(LineKind::Dashed, dx, dy);
 }
 
 void DrawDashedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -23,6 +23,10 @@ void UpdateDrawableWindow() {
   d.drawable = ComputeDrawableArea(d.device, d.graphics);
 }
 
+DevicePoint MapPoint(const GraphicsState& g, int16_t x, int16_t y) {
+  return MapToDevice(g, x, y);
+}
+
 DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y) {
   const uint16_t u = TableEntry(g, static_cast<uint16_t>(x - g.xmin));
   const uint16_t v = TableEntry(g, static_cast<uint16_t>(y - g.ymin));

@@ -54,6 +54,11 @@ DevicePoint MapThroughTable(const GraphicsState& g, int16_t x, int16_t y);
           static_cast<int16_t>(y - g.ymin + g.originY)};
 }
 
+// The same as one routine, for calls that map a point or two and then draw
+// a pixel, a text or a span: MapToDevice is inline where a call costs more
+// than the mapping.
+DevicePoint MapPoint(const GraphicsState& g, int16_t x, int16_t y);
+
 // World units per device pixel in the mapping drawing goes through: 1 at
 // zoom factor 1, otherwise the factor whose quotients ScaleTable holds,
 // which is the zoom factor itself unless the host restored another. While
@@ -73,9 +78,10 @@ struct OffsetRange {
 
 // The offsets 0 .. width that map onto device positions 0 .. maxDevice:
 // offset u maps to u / factor + origin, and u must stay below the table's
-// span of quotients when the factor is not 1.
-constexpr OffsetRange DrawableOffsets(int32_t width, int16_t origin, int16_t maxDevice,
-                                      int32_t factor, int32_t span) {
+// span of quotients when the factor is not 1. One routine for both axes.
+[[gnu::noinline]] constexpr OffsetRange DrawableOffsets(int32_t width, int16_t origin,
+                                                        int16_t maxDevice, int32_t factor,
+                                                        int32_t span) {
   OffsetRange r{0, width};
   if (origin < 0) r.low = -static_cast<int32_t>(origin) * factor;
   const int32_t lastOnScreen = (static_cast<int32_t>(maxDevice) - origin + 1) * factor - 1;

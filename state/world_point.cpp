@@ -13,7 +13,7 @@ void PlotWorldPoint(int16_t dx, int16_t dy) {
   WorldWindow w;
   if (!DrawableWindow(w)) return;
   if (x > w.xmax || y > w.ymax || x < w.xmin || y < w.ymin) return;
-  const DevicePoint p = MapToDevice(g, x, y);
+  const DevicePoint p = MapPoint(g, x, y);
   PlotPixel(p.x, p.y);
 }
 

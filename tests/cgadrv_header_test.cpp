@@ -17,6 +17,7 @@
 #include "host/emulator_backend.hpp"
 #include "host/slots.hpp"
 #include "include/cgadrv.h"
+#include "platform/real/image_layout.hpp"
 #include "tests/driver_fixture.hpp"
 
 namespace cgatest {
@@ -173,7 +174,8 @@ TEST_F(DriverTest, HeaderRecordsReadBackWhatTheDriverWrote) {
 
   const host::FarAddress band = h().reserve(sizeof(CgaBandDescriptor));
   const uint16_t words[] = {0, 1, band.segment, band.offset};
-  h().callSlot(CGA_SLOT_GetPrintBand, words, {{band.linear(), sizeof(CgaBandDescriptor)}});
+  const sim::AddressRange bandRecord[] = {{band.linear(), sizeof(CgaBandDescriptor)}};
+  h().callSlot(CGA_SLOT_GetPrintBand, words, bandRecord);
   const auto descriptor = ReadRecord<CgaBandDescriptor>(m, band.segment, band.offset);
   EXPECT_EQ(+descriptor.offset, 0);
   EXPECT_EQ(uint32_t{descriptor.segment}, segment);
@@ -187,14 +189,16 @@ TEST(HeaderMzRecords, DescribeTheDriverFile) {
   std::memcpy(&header, file.data(), sizeof header);
   EXPECT_EQ(+header.signature, 0x5A4D);
   // The entry point DOS starts at the prompt is a stub of its own, not the
-  // load entry at offset 0, with the driver's stack at the image's end.
+  // load entry at offset 0, with the driver's stack at the image's end: on
+  // the paragraphs after the load module, which the minimum extra
+  // paragraphs cover, with the spare one of the resident size.
   const size_t moduleBytes = file.size() - 16u * header.headerParagraphs;
   EXPECT_GT(+header.ip, 6);
   EXPECT_LT(size_t{header.ip}, moduleBytes);
   EXPECT_EQ(+header.cs, 0);
   EXPECT_EQ(+header.ss, 0);
-  EXPECT_EQ(size_t{header.sp}, moduleBytes);
-  EXPECT_EQ(+header.minExtra, 1);
+  EXPECT_EQ(size_t{header.sp}, (moduleBytes + 15) / 16 * 16 + CGA_STACK_BYTES);
+  EXPECT_EQ(+header.minExtra, CGA_STACK_BYTES / 16 + 1);
   ASSERT_EQ(+header.relocations, 1);
   CgaRelocation relocation;
   std::memcpy(&relocation, file.data() + header.relocationTable, sizeof relocation);

@@ -210,7 +210,8 @@ TEST_F(NoRoomForSaveBuffer, StatusIsTheDosCodeAndTheDestinationIsUnchanged) {
   const host::FarAddress dest = h().place(sentinel);  // word, then the status byte
   const host::FarAddress status{dest.segment, static_cast<uint16_t>(dest.offset + 2)};
   const uint16_t words[] = {dest.segment, dest.offset, 1, status.segment, status.offset};
-  h().callSlot(0, words, {{dest.linear(), 3}});
+  const sim::AddressRange records[] = {{dest.linear(), 3}};
+  h().callSlot(0, words, records);
   EXPECT_EQ(pc().memory().read8(status.linear()), 8);
   EXPECT_EQ(pc().memory().read16(dest.segment, dest.offset), 0xEEEE);
   EXPECT_EQ(pc().bios().mode(), 4);

@@ -53,7 +53,9 @@ TEST(RealDriverFile, IsASmallMzFileWhoseOnlyRelocationIsTheDeviceNameSegment) {
   ASSERT_EQ(module.relocations.size(), 1u);
   EXPECT_EQ(module.relocations[0].offset, 5);
   EXPECT_EQ(module.relocations[0].segment, 0);
-  EXPECT_EQ(module.minExtraParagraphs, 1);  // the spare paragraph of the resident size
+  // The driver's stack, past the end of the file, and the spare paragraph
+  // of the resident size.
+  EXPECT_EQ(module.minExtraParagraphs, CGA_STACK_BYTES / 16 + 1);
   ASSERT_GE(module.loadModule.size(), 7u);
   EXPECT_EQ(module.loadModule[0], 0xE9);  // near jump
   const uint16_t target =
@@ -91,13 +93,37 @@ TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
   Load(cga::kMagicColours);
   h().invoke("OpenDisplay", {103});
   for (const host::SlotInfo& slot : host::slots()) h().invoke(slot.slot, QuietInputs(slot));
+  // The stack starts on the paragraph after the load module.
   const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
   const uint32_t stackBottom =
-      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleBytes) - CGA_STACK_BYTES;
+      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>((moduleBytes + 15) / 16 * 16);
   for (uint32_t a = stackBottom; a < stackBottom + CGA_STACK_BYTES / 2; ++a) {
     ASSERT_EQ(pc().memory().read8(a), 0)
         << "stack used down to " << CGA_STACK_BYTES - (a - stackBottom) << " bytes below its top";
   }
+}
+
+// A host that gives the image no more than its load module leaves the
+// driver's stack, which lies past the end of the file, outside the image's
+// block: the write guard sees the stack's writes.
+TEST_F(RealImageTest, StackPastTheBlockOfTooSmallAHostIsSeenByTheWriteGuard) {
+  const size_t moduleParagraphs = (host::parseMz(DriverFile()).loadModule.size() + 15) / 16;
+  host::LoadOptions options;
+  options.magic = 0xA55A;
+  options.blockParagraphs = static_cast<uint16_t>(moduleParagraphs);
+  try {
+    h().load(options);
+  } catch (const host::HostError&) {
+    // stopped for its faults: what they were is below
+  }
+  const uint32_t stackBottom =
+      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleParagraphs * 16);
+  ASSERT_FALSE(pc().guard().faults().empty());
+  for (const sim::GuardFault& f : pc().guard().faults()) {
+    EXPECT_GE(f.address, stackBottom) << f.describe();
+    EXPECT_LT(f.address, stackBottom + CGA_STACK_BYTES) << f.describe();
+  }
+  pc().guard().clearFaults();
 }
 
 // ---- The same calls on the native driver and the real one -----------------
@@ -181,9 +207,9 @@ TEST(RealAndNativeDrivers, WrapAWordAtTheLastOffsetOfASegmentToItsStart) {
     constexpr uint16_t kSegment = 0x00F0;
     const host::FarAddress maxY = h.reserve(2);
     const uint16_t words[] = {kSegment, 0xFFFF, maxY.segment, maxY.offset};
-    h.callSlot(
-        6, words,
-        {{sim::linear(kSegment, 0xFFFF), 1}, {sim::linear(kSegment, 0), 1}, {maxY.linear(), 2}});
+    const sim::AddressRange records[] = {
+        {sim::linear(kSegment, 0xFFFF), 1}, {sim::linear(kSegment, 0), 1}, {maxY.linear(), 2}};
+    h.callSlot(6, words, records);
     EXPECT_EQ(h.pc().memory().read16(kSegment, 0xFFFF), 319);
     EXPECT_EQ(h.pc().memory().read8(kSegment, 0), 0x01);
     EXPECT_TRUE(h.pc().guard().faults().empty());

@@ -68,6 +68,38 @@ TEST_F(ScreenSave, RestorePutsTheRectangleBackOnce) {
   EXPECT_EQ(FrameDifference(sim::VideoWrites::Map{}, Shot().written), "");
 }
 
+// Every row width a rectangle can have, with the write guard off as the
+// command-line host and the benchmarks run it (the native driver copies
+// whole rows then): the saved rows are the frame's, and the restore puts
+// back those bytes and no others.
+TEST_F(ScreenSave, RowsOfEveryWidthGoAndComeBackWithTheGuardOff) {
+  pc().guard().setEnabled(false);
+  Frame before{};  // a different byte at each place of a row
+  for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i * 7 + i / 256);
+  pc().memory().writeBytes(sim::kCgaMemory, before);
+  for (int bytes : {1, 2, 5, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 79, 80}) {
+    SCOPED_TRACE(bytes);
+    const int first = 80 - bytes;  // the last byte of the row is always copied
+    Op("SaveRect", {4 * first + 1, 3, 319, 11});
+    EXPECT_EQ(SaveBufferBytes(0, static_cast<unsigned>(bytes * 9)),
+              FrameBytes(before, first, 79, 3, 11));
+    Op("EraseRect", {0, 0, 319, 199});
+    Frame expected = F();  // the erased screen, and the bytes no row holds
+    ForgetWrites();
+    Op("RestoreRect");
+    sim::VideoWrites::Map written{};
+    for (int y = 3; y <= 11; ++y) {
+      for (int b = first; b <= 79; ++b) {
+        expected[FrameOffset(b, y)] = before[FrameOffset(b, y)];
+        written[FrameOffset(b, y)] = 1;
+      }
+    }
+    EXPECT_EQ(F(), expected);
+    EXPECT_EQ(FrameDifference(written, Shot().written), "");
+    pc().memory().writeBytes(sim::kCgaMemory, before);
+  }
+}
+
 // Rectangles are cut to the screen; one with nothing on it, or one asked
 // for while no SaveBuffer is held, leaves nothing saved.
 TEST_F(ScreenSave, RectanglesOutsideTheScreenAreCutOrRefused) {

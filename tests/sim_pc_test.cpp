@@ -215,10 +215,12 @@ class SimPcGuard : public SimPc {
   }
 
   void beginCall(std::vector<AddressRange> records = {}) {
-    pc.guard().beginCall("DrawLine", std::move(records));
+    callRecords = std::move(records);
+    pc.guard().beginCall("DrawLine", callRecords);
   }
 
   uint16_t image = 0;
+  std::vector<AddressRange> callRecords;  // the guard watches them until the call ends
 };
 
 struct AccessCase {

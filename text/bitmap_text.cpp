@@ -32,7 +32,7 @@ void DrawBitmapString() {
   const int32_t last = fitting < count ? fitting : count;
   if (first >= last) return;
   const DevicePoint start =
-      MapToDevice(g, static_cast<int16_t>(x + kCellSize * first), static_cast<int16_t>(y));
+      MapPoint(g, static_cast<int16_t>(x + kCellSize * first), static_cast<int16_t>(y));
   DrawGlyphs(&text[static_cast<uint16_t>(first + 1)], static_cast<uint16_t>(last - first), start.x,
              start.y);
 }

@@ -9,6 +9,11 @@
 //   RELOCATIONS  16-bit little-endian image offsets, one after another
 //   START        two 16-bit little-endian image offsets: the entry point DOS
 //                starts (IP), then the top of the stack it gets (SP)
+//
+// The stack may lie past the end of the file, as the driver's does: the
+// header's minimum extra paragraphs then ask the loader for the memory up
+// to the stack top, and one spare paragraph beyond it, the resident size.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -21,7 +26,7 @@ namespace {
 
 constexpr unsigned kHeaderBytes = 28;
 constexpr unsigned kMaxImageBytes = 0xFFF0;
-constexpr uint16_t kExtraParagraphs = 1;  // the spare paragraph of the resident size
+constexpr unsigned kSpareParagraphs = 1;  // the spare paragraph of the resident size
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,10 +69,17 @@ StartRegisters ReadStart(const std::vector<uint8_t>& image, const std::vector<ui
   if (start.size() != 4) throw std::runtime_error("the start registers must be two words");
   const StartRegisters r{WordAt(start, 0), WordAt(start, 2)};
   if (r.ip >= image.size()) throw std::runtime_error("the entry point lies outside the image");
-  if (r.sp > image.size() || r.sp % 2 != 0 || r.sp == 0) {
-    throw std::runtime_error("the stack top must be an even offset inside the image");
+  if (r.sp < 2 || r.sp % 2 != 0 || r.sp > kMaxImageBytes) {
+    throw std::runtime_error("the stack top must be an even offset of the image's segment");
   }
   return r;
+}
+
+// Paragraphs past the load module: up to the stack top, then the spare one.
+uint16_t ExtraParagraphs(size_t imageBytes, StartRegisters start) {
+  const size_t moduleParagraphs = (imageBytes + 15) / 16;
+  const size_t memoryParagraphs = std::max<size_t>((size_t{start.sp} + 15) / 16, moduleParagraphs);
+  return static_cast<uint16_t>(memoryParagraphs - moduleParagraphs + kSpareParagraphs);
 }
 
 std::vector<uint8_t> MakeFile(const std::vector<uint8_t>& image,
@@ -81,12 +93,13 @@ std::vector<uint8_t> MakeFile(const std::vector<uint8_t>& image,
   PutWord(file, 0x04, static_cast<uint16_t>((fileBytes + 511) / 512));
   PutWord(file, 0x06, static_cast<uint16_t>(relocations.size()));
   PutWord(file, 0x08, static_cast<uint16_t>(headerParagraphs));
-  PutWord(file, 0x0A, kExtraParagraphs);
-  PutWord(file, 0x0C, kExtraParagraphs);
+  const uint16_t extra = ExtraParagraphs(image.size(), start);
+  PutWord(file, 0x0A, extra);
+  PutWord(file, 0x0C, extra);
   PutWord(file, 0x0E, 0);  // SS, relative to the load segment
   PutWord(file, 0x10, start.sp);
   PutWord(file, 0x14, start.ip);
-  PutWord(file, 0x16, 0);  // CS, relative to the load segment
+  PutWord(file, 0x16, 0);             // CS, relative to the load segment
   PutWord(file, 0x18, kHeaderBytes);  // the relocation table follows the header
   for (size_t i = 0; i < relocations.size(); ++i) {
     PutWord(file, kHeaderBytes + 4 * i, relocations[i]);
@@ -109,8 +122,8 @@ int main(int argc, char** argv) {
       throw std::runtime_error("the image has " + std::to_string(image.size()) +
                                " bytes; it must have 1 to " + std::to_string(kMaxImageBytes));
     }
-    const std::vector<uint8_t> file = MakeFile(image, Relocations(image, ReadFile(argv[2])),
-                                               ReadStart(image, ReadFile(argv[3])));
+    const std::vector<uint8_t> file =
+        MakeFile(image, Relocations(image, ReadFile(argv[2])), ReadStart(image, ReadFile(argv[3])));
     std::ofstream out(argv[4], std::ios::binary);
     out.write(reinterpret_cast<const char*>(file.data()),
               static_cast<std::streamsize>(file.size()));

@@ -3,6 +3,8 @@
 // pass its write guard.
 #include "platform/native/native_platform.hpp"
 
+#include <immintrin.h>
+
 #include "platform/native/native_context.hpp"
 #include "platform/native/native_image_layout.hpp"
 #include "sim/pc.hpp"
@@ -77,16 +79,128 @@ void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
   farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
 }
 
-void native::frameCopyToFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p) {
+namespace native {
+
+namespace {
+
+// One row, count bytes, byte by byte through the checked accessors.
+void CopyRowChecked(uint16_t offset, uint16_t count, cga::FarPtr p, CopyDirection direction) {
   for (uint16_t i = 0; i < count; ++i) {
-    farWrite8(p, i, frameRead(static_cast<uint16_t>(offset + i)));
+    const auto at = static_cast<uint16_t>(offset + i);
+    if (direction == CopyDirection::ToFar) {
+      farWrite8(p, i, frameRead(at));
+    } else {
+      frameWrite(at, farRead8(p, i));
+    }
   }
 }
 
-void native::frameCopyFromFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  for (uint16_t i = 0; i < count; ++i)
-    frameWrite(static_cast<uint16_t>(offset + i), farRead8(p, i));
+// A row of up to 80 bytes (a screen's width) as overlapping moves as wide
+// as the processor has, the last ending at the row's end, every load before
+// the first store (so that no load waits for a store before it); longer
+// rows and rows shorter than a move go to the C library.
+struct Sse2Row {
+  static void copy(uint8_t* to, const uint8_t* from, uint16_t count) {
+    if (count < 16 || count > 80) {
+      __builtin_memcpy(to, from, count);
+      return;
+    }
+    const unsigned moves = (count + 15u) / 16;
+    __m128i v[5];
+    for (unsigned i = 0; i + 1 < moves; ++i) {
+      v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * i));
+    }
+    v[moves - 1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + count - 16));
+    for (unsigned i = 0; i + 1 < moves; ++i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * i), v[i]);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + count - 16), v[moves - 1]);
+  }
+};
+
+struct Avx2Row {
+  [[gnu::target("avx2")]] static void copy(uint8_t* to, const uint8_t* from, uint16_t count) {
+    if (count < 32 || count > 96) {
+      Sse2Row::copy(to, from, count);
+      return;
+    }
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + count - 32));
+    if (count > 64) {
+      const __m256i middle = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 32), middle);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + count - 32), last);
+  }
+};
+
+// The rows between the frame and a far run that lies in its segment below
+// 1 MiB, the direction and the row copy chosen once for all rows.
+template <class Row, CopyDirection Direction>
+[[gnu::always_inline]] inline void CopyPlainRows(uint16_t offset, uint16_t count, uint16_t rows,
+                                                 cga::FarPtr p) {
+  uint8_t* far = g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset;
+  for (; rows != 0; --rows) {
+    if (RunInFrame(offset, count)) [[likely]] {
+      uint8_t* const frame = g_frameBase + offset;
+      if constexpr (Direction == CopyDirection::ToFar) {
+        Row::copy(far, frame, count);
+      } else {
+        Row::copy(frame, far, count);
+        NoteFrameStore(offset, count);
+      }
+    } else {
+      CopyRowChecked(offset, count, p, Direction);
+    }
+    far += count;
+    p.offset = static_cast<uint16_t>(p.offset + count);
+    offset = cga::StepDown(offset);
+  }
 }
+
+template <class Row>
+[[gnu::always_inline]] inline void CopyRowsWith(uint16_t offset, uint16_t count, uint16_t rows,
+                                                cga::FarPtr p, CopyDirection direction) {
+  const uint32_t bytes = uint32_t{count} * rows;
+  const bool farPlain = p.offset + bytes <= 0x10000 &&
+                        (static_cast<uint32_t>(p.segment) << 4) + p.offset + bytes <= 0x100000;
+  if (!farPlain || (direction == CopyDirection::ToFar && g_farWritesGuarded)) [[unlikely]] {
+    for (; rows != 0; --rows) {
+      CopyRowChecked(offset, count, p, direction);
+      p.offset = static_cast<uint16_t>(p.offset + count);
+      offset = cga::StepDown(offset);
+    }
+    return;
+  }
+  if (direction == CopyDirection::ToFar) {
+    CopyPlainRows<Row, CopyDirection::ToFar>(offset, count, rows, p);
+  } else {
+    CopyPlainRows<Row, CopyDirection::FromFar>(offset, count, rows, p);
+  }
+}
+
+[[gnu::target("avx2")]] void CopyRowsAvx2(uint16_t offset, uint16_t count, uint16_t rows,
+                                          cga::FarPtr p, CopyDirection direction) {
+  CopyRowsWith<Avx2Row>(offset, count, rows, p, direction);
+}
+
+// Asked once, as the library loads (which asks for the processor's
+// features to be read first).
+const bool g_hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+
+}  // namespace
+
+void CopyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
+              CopyDirection direction) {
+  if (g_hasAvx2) {
+    CopyRowsAvx2(offset, count, rows, p, direction);
+  } else {
+    CopyRowsWith<Sse2Row>(offset, count, rows, p, direction);
+  }
+}
+
+}  // namespace native
 
 namespace {
 

@@ -96,32 +96,47 @@ inline void ChangeRun(uint16_t offset, uint16_t count, uint8_t bits, Change chan
   }
   uint8_t* const bytes = g_frameBase + offset;
   const uint64_t pattern = bits * 0x0101010101010101u;
+  const auto changeAt = [&]<class T>(uint32_t at, T) {
+    T word;
+    __builtin_memcpy(&word, bytes + at, sizeof word);
+    word = change(word, static_cast<T>(pattern));
+    __builtin_memcpy(bytes + at, &word, sizeof word);
+  };
   uint32_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word;
-    __builtin_memcpy(&word, bytes + i, 8);
-    word = change(word, pattern);
-    __builtin_memcpy(bytes + i, &word, 8);
+  for (; i + 8 <= count; i += 8) changeAt(i, uint64_t{});
+  // The bytes left over: a change that may be made twice (a store, an OR)
+  // takes one word overlapping the last one; else a word, a half word and
+  // a byte. Never a byte loop, which the compiler makes a call of the C
+  // library's fill, whose masked stores keep the next read of the frame
+  // waiting.
+  if (i < count && i >= 8 && Change::kTwiceIsOnce) {
+    changeAt(count - 8, uint64_t{});
+  } else {
+    if (i + 4 <= count) changeAt(i, uint32_t{}), i += 4;
+    if (i + 2 <= count) changeAt(i, uint16_t{}), i += 2;
+    if (i < count) changeAt(i, uint8_t{});
   }
-  for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(change(bytes[i], bits));
   NoteFrameStore(offset, count);
 }
 
 // The changes, as types rather than functions so that the loops inline
 // them.
 struct Store {
+  static constexpr bool kTwiceIsOnce = true;
   template <class T>
   T operator()(T, T value) const {
     return value;
   }
 };
 struct Or {
+  static constexpr bool kTwiceIsOnce = true;
   template <class T>
   T operator()(T b, T bits) const {
     return static_cast<T>(b | bits);
   }
 };
 struct Xor {
+  static constexpr bool kTwiceIsOnce = false;
   template <class T>
   T operator()(T b, T bits) const {
     return static_cast<T>(b ^ bits);
@@ -293,41 +308,24 @@ inline void frameXorLineDown(const cga::LineSteps& steps) {
 namespace native {
 extern uint8_t* g_memoryBase;    // simulated linear 0
 extern bool g_farWritesGuarded;  // the write guard watches the driver's far writes
-// The copies below byte by byte through the checked accessors.
-void frameCopyToFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
-void frameCopyFromFarChecked(uint16_t offset, uint16_t count, cga::FarPtr p);
-
-// Whether both runs are plain blocks of the simulated memory: the frame run
-// inside video memory, the far run inside its segment and below 1 MiB.
-inline bool PlainCopy(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  const uint32_t start = (static_cast<uint32_t>(p.segment) << 4) + p.offset;
-  return RunInFrame(offset, count) && static_cast<uint32_t>(p.offset) + count <= 0x10000 &&
-         start + count <= 0x100000;
-}
+enum class CopyDirection : uint8_t { ToFar, FromFar };
+// The rows of a rectangle between the frame and far memory (see below).
+void CopyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
+              CopyDirection direction);
 }  // namespace native
 
-// Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on: one check of both runs, then a block copy; runs that
-// leave the frame or the segment, and far writes while the write guard
-// watches, go byte by byte through the checked accessors.
-inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  if (native::g_farWritesGuarded || !native::PlainCopy(offset, count, p)) [[unlikely]] {
-    native::frameCopyToFarChecked(offset, count, p);
-    return;
-  }
-  __builtin_memcpy(native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
-                   native::g_frameBase + offset, count);
+// Copies of a rectangle's rows of whole frame bytes, `count` bytes a row,
+// the first row's at offset and each next row's stepped down from the one
+// above, to or from far memory from p on, row after row. The far run is
+// checked once; a row's moves are as wide as the processor has, all loads
+// before the stores. Rows that leave the frame, a far run that leaves its
+// segment, and far writes while the write guard watches go byte by byte
+// through the checked accessors.
+inline void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  native::CopyRows(offset, count, rows, p, native::CopyDirection::ToFar);
 }
-
-inline void frameCopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  if (!native::PlainCopy(offset, count, p)) [[unlikely]] {
-    native::frameCopyFromFarChecked(offset, count, p);
-    return;
-  }
-  __builtin_memcpy(native::g_frameBase + offset,
-                   native::g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset,
-                   count);
-  NoteFrameStore(offset, count);
+inline void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  native::CopyRows(offset, count, rows, p, native::CopyDirection::FromFar);
 }
 
 uint8_t farRead8(cga::FarPtr p, uint16_t delta = 0);

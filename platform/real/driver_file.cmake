@@ -1,6 +1,7 @@
 # cga_add_driver_file(NAME TARGET DEFINES [EXTRA_SOURCES...]) compiles
 # REAL_SOURCES and the extra sources with REAL_CXX_FLAGS or REAL_ASM_FLAGS
-# and the defines, links them by image.ld and makes ${CMAKE_BINARY_DIR}/
+# and the defines, links them by image.ld (optimised again as one program,
+# with the same flags) and makes ${CMAKE_BINARY_DIR}/
 # NAME.exe, built by TARGET in every build.
 function(cga_add_driver_file name target defines)
   set(obj_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}-objects)
@@ -30,7 +31,7 @@ function(cga_add_driver_file name target defines)
   set(driver_file ${CMAKE_BINARY_DIR}/${name}.exe)
   add_custom_command(
     OUTPUT ${base}.elf
-    COMMAND ${CMAKE_CXX_COMPILER} -m16 -nostdlib -static -no-pie -Wl,-T,${linker_script}
+    COMMAND ${CMAKE_CXX_COMPILER} ${REAL_CXX_FLAGS} ${defines} -static -no-pie -Wl,-T,${linker_script}
             -Wl,--gc-sections -Wl,--orphan-handling=error -Wl,--no-warn-rwx-segments
             -Wl,--build-id=none -Wl,-Map,${base}.map -o ${base}.elf ${objects}
     DEPENDS ${objects} ${linker_script}

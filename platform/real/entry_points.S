@@ -159,7 +159,7 @@ copy_table:
 host_stack:
         .skip   6                       // ESP, then SS
 
-        .section .image.stack, "aw", @progbits
+        .section .image.stack, "aw", @nobits   // past the end of the file
         .balign 16
         .globl  cga_stack_bottom
 cga_stack_bottom:

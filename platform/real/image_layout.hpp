@@ -13,5 +13,6 @@
 // GS holds this during a call: the frame base, 4000h bytes below B800:0000.
 #define CGA_FRAME_BASE_SEGMENT 0xB400
 
-// The driver's own stack, the last bytes of the image.
+// The driver's own stack, the last bytes of the image in memory, past the
+// end of the file.
 #define CGA_STACK_BYTES 2048

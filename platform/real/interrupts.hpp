@@ -8,23 +8,29 @@
 
 namespace platform::real {
 
-// The registers a DOS or BIOS request takes and gives back. DS and ES are
-// the driver's unless the request takes a segment in them.
-struct ServiceRegs {
-  uint16_t ax, bx, cx, dx, ds, es;
+// What a DOS or BIOS request gives back.
+struct ServiceReply {
+  uint16_t ax, bx;
+  bool carry;
 };
 
-inline ServiceRegs Request(uint16_t ax) {
-  const uint16_t own = codeSegment();
-  return {ax, 0, 0, 0, own, own};
+// CX as it happens to be: for the requests that take no count, at no cost.
+[[gnu::always_inline]] inline uint16_t AnyCx() {
+  uint16_t cx;
+  asm("" : "=c"(cx));
+  return cx;
 }
 
-// Returns the carry flag. The services may change SI, DI and BP too.
+// A request with AX, BX, DX and CX and the segments in DS and ES: the
+// driver's own unless the request takes one. The services may change CX,
+// SI, DI and BP too. Inline at each request: a few register loads, fewer
+// bytes than a record handed to one routine.
 template <uint8_t Vector>
-[[gnu::noinline]] bool Interrupt(ServiceRegs& r) {
+[[gnu::always_inline]] inline ServiceReply Interrupt(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0,
+                                                     uint16_t ds = codeSegment(),
+                                                     uint16_t es = codeSegment(),
+                                                     uint16_t cx = AnyCx()) {
   bool carry;
-  uint16_t ds = r.ds;
-  uint16_t es = r.es;
   asm volatile(
       "pushl %%ebp\n\t"
       "pushw %%ds\n\t"
@@ -35,10 +41,10 @@ template <uint8_t Vector>
       "popw %%es\n\t"
       "popw %%ds\n\t"
       "popl %%ebp"
-      : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), [ds] "+S"(ds), [es] "+D"(es), "=@ccc"(carry)
+      : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), [ds] "+S"(ds), [es] "+D"(es), "=@ccc"(carry)
       : [vector] "i"(Vector)
       : "memory");
-  return carry;
+  return {ax, bx, carry};
 }
 
 }  // namespace platform::real

@@ -24,8 +24,7 @@ static_assert(offsetof(cga::DriverData, device.name) == CGA_DEVICE_NAME_OFFSET,
 namespace {
 
 using real::Interrupt;
-using real::Request;
-using real::ServiceRegs;
+using real::ServiceReply;
 
 // Placed by the entry layer and the linker script.
 extern "C" const uint16_t cga_dispatch_table[];
@@ -35,14 +34,13 @@ uint16_t ImageOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-DosReply Dos(ServiceRegs r) {
-  const bool failed = Interrupt<0x21>(r);
-  return {!failed, r.ax, r.bx};
+DosReply Dos(uint16_t ax, uint16_t bx = 0, uint16_t es = codeSegment()) {
+  const ServiceReply r = Interrupt<0x21>(ax, bx, 0, codeSegment(), es);
+  return {!r.carry, r.ax, r.bx};
 }
 
-ServiceRegs Video(ServiceRegs r) {
-  Interrupt<0x10>(r);
-  return r;
+ServiceReply Video(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
+  return Interrupt<0x10>(ax, bx, dx);
 }
 
 }  // namespace
@@ -56,55 +54,129 @@ uint16_t imageSize() {
 }
 
 DosReply dosAllocate(uint16_t paragraphs) {
-  ServiceRegs r = Request(0x4800);
-  r.bx = paragraphs;
-  return Dos(r);
+  return Dos(0x4800, paragraphs);
 }
 
 void dosFree(uint16_t segment) {
-  ServiceRegs r = Request(0x4900);
-  r.es = segment;
-  Dos(r);
+  Dos(0x4900, 0, segment);
 }
 
 void dosResize(uint16_t segment, uint16_t paragraphs) {
-  ServiceRegs r = Request(0x4A00);
-  r.es = segment;
-  r.bx = paragraphs;
-  Dos(r);
+  Dos(0x4A00, paragraphs, segment);
 }
 
 void dosPrint(cga::FarPtr text) {
-  ServiceRegs r = Request(0x0900);
-  r.ds = text.segment;
-  r.dx = text.offset;
-  Dos(r);
+  Interrupt<0x21>(0x0900, 0, text.offset, text.segment);
 }
 
 VideoMode biosGetVideoMode() {
-  const ServiceRegs out = Video(Request(0x0F00));
+  const ServiceReply out = Video(0x0F00);
   return {static_cast<uint8_t>(out.ax), static_cast<uint8_t>(out.bx >> 8)};
 }
 
 void biosSetVideoMode(uint8_t mode) {
-  Video(Request(mode));
+  Video(mode);
 }
 
 void biosSetPalette(uint8_t palette) {
-  ServiceRegs r = Request(0x0B00);
-  r.bx = 0x0100 | palette;  // BH = 1: select the colour set
-  Video(r);
+  Video(0x0B00, static_cast<uint16_t>(0x0100 | palette));  // BH = 1: select the colour set
 }
 
 void biosSelectPage(uint8_t page) {
-  Video(Request(0x0500 | page));
+  Video(static_cast<uint16_t>(0x0500 | page));
 }
 
 void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
-  ServiceRegs r = Request(0x0200);
-  r.bx = static_cast<uint16_t>(page << 8);
-  r.dx = static_cast<uint16_t>(row << 8 | column);
-  Video(r);
+  Video(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>(row << 8 | column));
+}
+
+// A word at offset FFFFh would cross the segment's end, which faults on a
+// 386: it is taken as two bytes, the second from offset 0.
+uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    const uint8_t low = farRead8(p, delta);
+    const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
+    return static_cast<uint16_t>(high << 8 | low);
+  }
+  uint16_t value;
+  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+               : "=r"(value)
+               : "r"(p.segment), "r"(offset)
+               : "memory");
+  return value;
+}
+
+void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+  const uint32_t offset = real::FarOffset(p, delta);
+  if (offset == 0xFFFF) [[unlikely]] {
+    farWrite8(p, delta, static_cast<uint8_t>(value));
+    farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
+    return;
+  }
+  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
+               :
+               : "r"(p.segment), "r"(offset), "r"(value)
+               : "memory");
+}
+
+namespace {
+
+// Copies of whole frame bytes, offset to offset + count - 1, to or from far
+// memory from p on: string moves, which count once a repetition, four bytes
+// a step and then the bytes left over, with ES pointed at the destination
+// for the moves and given back. Precondition: neither run passes offset
+// FFFFh.
+void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  uint32_t from = offset;
+  uint32_t to = p.offset;
+  uint32_t fours = count >> 2;
+  asm volatile(
+      "pushw %%es\n\t"
+      "movw %w[segment], %%es\n\t"
+      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
+}
+
+void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+  uint32_t from = p.offset;
+  uint32_t to = offset;
+  uint32_t fours = count >> 2;
+  asm volatile(
+      "movw %w[segment], %%fs\n\t"
+      "pushw %%es\n\t"
+      "pushw %%gs\n\t"
+      "popw %%es\n\t"
+      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "movl %[rest], %%ecx\n\t"
+      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
+      "popw %%es"
+      : "+S"(from), "+D"(to), "+c"(fours)
+      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
+      : "memory");
+}
+
+}  // namespace
+
+void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  for (; rows != 0; --rows) {
+    CopyToFar(offset, count, p);
+    p.offset = static_cast<uint16_t>(p.offset + count);
+    offset = cga::StepDown(offset);
+  }
+}
+
+void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+  for (; rows != 0; --rows) {
+    CopyFromFar(offset, count, p);
+    p.offset = static_cast<uint16_t>(p.offset + count);
+    offset = cga::StepDown(offset);
+  }
 }
 
 }  // namespace platform

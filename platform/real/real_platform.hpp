@@ -11,6 +11,7 @@
 
 #include "frame/far_ptr.hpp"
 #include "platform/services.hpp"
+#include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/row_steps.hpp"
 
@@ -173,45 +174,12 @@ inline void frameAndRows(const cga::RowSteps& steps) {
   real::cga_and_rows(steps);
 }
 
-// Copies of whole frame bytes, offset to offset + count - 1, to or from far
-// memory from p on: string moves, which count once a repetition, four bytes
-// a step and then the bytes left over, with ES pointed at the destination
-// for the moves and given back. Precondition: neither run passes offset
-// FFFFh.
-[[gnu::always_inline]] inline void frameCopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
-  uint32_t from = offset;
-  uint32_t to = p.offset;
-  uint32_t fours = count >> 2;
-  asm volatile(
-      "pushw %%es\n\t"
-      "movw %w[segment], %%es\n\t"
-      "rep movsl %%gs:(%%esi), %%es:(%%edi)\n\t"
-      "movl %[rest], %%ecx\n\t"
-      "rep movsb %%gs:(%%esi), %%es:(%%edi)\n\t"
-      "popw %%es"
-      : "+S"(from), "+D"(to), "+c"(fours)
-      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
-      : "memory");
-}
-
-[[gnu::always_inline]] inline void frameCopyFromFar(uint16_t offset, uint16_t count,
-                                                    cga::FarPtr p) {
-  uint32_t from = p.offset;
-  uint32_t to = offset;
-  uint32_t fours = count >> 2;
-  asm volatile(
-      "movw %w[segment], %%fs\n\t"
-      "pushw %%es\n\t"
-      "pushw %%gs\n\t"
-      "popw %%es\n\t"
-      "rep movsl %%fs:(%%esi), %%es:(%%edi)\n\t"
-      "movl %[rest], %%ecx\n\t"
-      "rep movsb %%fs:(%%esi), %%es:(%%edi)\n\t"
-      "popw %%es"
-      : "+S"(from), "+D"(to), "+c"(fours)
-      : [segment] "r"(p.segment), [rest] "r"(static_cast<uint32_t>(count & 3u))
-      : "memory");
-}
+// Copies of a rectangle's rows of whole frame bytes, `count` bytes a row,
+// the first row's at offset and each next row's stepped down from the one
+// above, to or from far memory from p on, row after row
+// (real_platform.cpp).
+void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p);
+void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p);
 
 namespace real {
 
@@ -238,35 +206,11 @@ inline uint32_t FarOffset(cga::FarPtr p, uint16_t delta) {
                : "memory");
 }
 
-// A word at offset FFFFh would cross the segment's end, which faults on a
-// 386: it is taken as two bytes, the second from offset 0.
-[[gnu::always_inline]] inline uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0) {
-  const uint32_t offset = real::FarOffset(p, delta);
-  if (offset == 0xFFFF) [[unlikely]] {
-    const uint8_t low = farRead8(p, delta);
-    const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
-    return static_cast<uint16_t>(high << 8 | low);
-  }
-  uint16_t value;
-  asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
-               : "=r"(value)
-               : "r"(p.segment), "r"(offset)
-               : "memory");
-  return value;
-}
-
-[[gnu::always_inline]] inline void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
-  const uint32_t offset = real::FarOffset(p, delta);
-  if (offset == 0xFFFF) [[unlikely]] {
-    farWrite8(p, delta, static_cast<uint8_t>(value));
-    farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
-    return;
-  }
-  asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
-               :
-               : "r"(p.segment), "r"(offset), "r"(value)
-               : "memory");
-}
+// Far words go through one routine each (real_platform.cpp): none is on a
+// drawing path at factor 1, and the test for a word at offset FFFFh costs
+// more code at each use than the call.
+uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
+void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
 
 inline void disableInterrupts() {
   asm volatile("cli" : : : "memory");

@@ -22,8 +22,7 @@ namespace {
 
 using cga::FarPtr;
 using platform::real::Interrupt;
-using platform::real::Request;
-using platform::real::ServiceRegs;
+using platform::real::ServiceReply;
 
 // ---- Which input record each slot is handed, from the slot list -----------
 
@@ -127,31 +126,30 @@ uint16_t Near(const void* p) {
 
 // A request with DS:DX at the file name; AX gives the handle.
 bool FileRequest(uint16_t ax, uint16_t cx) {
-  ServiceRegs r = Request(ax);
-  r.cx = cx;
-  r.dx = Near(cga::trace::kFileName);
-  if (Interrupt<0x21>(r)) return false;
+  const uint16_t own = platform::codeSegment();
+  const ServiceReply r = Interrupt<0x21>(ax, 0, Near(cga::trace::kFileName), own, own, cx);
+  if (r.carry) return false;
   g_trace.handle = r.ax;
   return true;
 }
 
-bool HandleRequest(ServiceRegs r) {
-  r.bx = g_trace.handle;
-  return !Interrupt<0x21>(r);
+// A request with BX the file's handle and CX:DX = 0.
+bool HandleRequest(uint16_t ax) {
+  const uint16_t own = platform::codeSegment();
+  return !Interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
 }
 
 void Stop() {
-  HandleRequest(Request(0x3E00));  // close
+  HandleRequest(0x3E00);  // close
   g_trace.state = State::Off;
 }
 
 void Flush() {
   if (g_trace.state != State::Open || g_trace.used == 0) return;
-  ServiceRegs r = Request(0x4000);
-  r.bx = g_trace.handle;
-  r.cx = g_trace.used;
-  r.dx = Near(g_trace.buffer);
-  const bool wrote = !Interrupt<0x21>(r) && r.ax == g_trace.used;
+  const uint16_t own = platform::codeSegment();
+  const ServiceReply r =
+      Interrupt<0x21>(0x4000, g_trace.handle, Near(g_trace.buffer), own, own, g_trace.used);
+  const bool wrote = !r.carry && r.ax == g_trace.used;
   g_trace.used = 0;
   if (!wrote) Stop();
 }
@@ -266,7 +264,7 @@ void Reopen() {
     return;
   }
   g_trace.state = State::Open;
-  if (!HandleRequest(Request(0x4202))) Stop();  // to the end: CX:DX = 0
+  if (!HandleRequest(0x4202)) Stop();  // to the end: CX:DX = 0
 }
 
 }  // namespace
@@ -284,7 +282,7 @@ extern "C" void cga_trace_call(const uint16_t* words, uint32_t entry) {
   PutCall(static_cast<uint16_t>(entry), words);
   if (entry == kCloseDisplay || entry == kFreeBuffers) Flush();
   if (entry == kCloseDisplay && g_trace.state == State::Open) {
-    HandleRequest(Request(0x3E00));
+    HandleRequest(0x3E00);
     g_trace.state = State::Closed;
   }
 }
