@@ -24,12 +24,12 @@
 
 #include "bench/bench_common.hpp"
 #include "bench/shapes.hpp"
+#include "frame/load_record.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 
 namespace {
 
-constexpr uint16_t kLoadQuietly = 0xA55A;
 
 // The build's driver file, unless $CGA_DRIVER_FILE names another.
 std::string DriverFilePath() {
@@ -62,7 +62,7 @@ void Run(host::Host& h, const std::vector<Step>& steps) {
 struct Loaded {
   Loaded(host::Backend& backend, int largestFactor) : h(backend, host::HostConfig{0, false}) {
     host::LoadOptions quiet;
-    quiet.magic = kLoadQuietly;
+    quiet.magic = cga::kMagicQuiet;
     h.load(quiet);
     h.invoke("OpenDisplay", {largestFactor});
   }
