@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // The build's driver file, unless $CGA_DRIVER_FILE names another.
 std::string DriverFilePath() {
   if (const char* path = std::getenv("CGA_DRIVER_FILE")) return path;
