@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "cgahost/help_text.hpp"
+#include "cgahost/script.hpp"
+#include "cgahost/trace_file.hpp"
 #include "host/slot_reference.hpp"
 #include "host/slots.hpp"
 #include "web/page_session.hpp"
@@ -91,6 +93,24 @@ val examples() {
   return list;
 }
 
+// The operation a script line names, for its reference; empty for none.
+std::string operationOnLine(const std::string& line) {
+  const cgahost::ParsedScript parsed = cgahost::parseScript(line);
+  if (!parsed.statements.empty()) {
+    return host::slots()[static_cast<size_t>(parsed.statements[0].slot)].name;
+  }
+  // A line still being written: its first word, when that is an operation.
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string::npos) return {};
+  const size_t end = line.find_first_of(" \t#", start);
+  const host::SlotInfo* info = host::findSlot(line.substr(start, end - start));
+  return info != nullptr ? info->name : std::string();
+}
+
+bool isTrace(const val& bytes) {
+  return cgahost::isTrace(emscripten::convertJSArrayToNumberVector<uint8_t>(bytes));
+}
+
 val openScript(const std::string& source, const std::string& text) {
   return openedOf(session().openScript(source, text));
 }
@@ -123,11 +143,11 @@ val run(double step, bool all) {
   return result;
 }
 
-val picture(int scale, const std::string& colours) {
+val picture(const std::string& colours) {
   val result = val::object();
-  result.set("width", cgahost::kScreenWidth * scale);
-  result.set("height", cgahost::kScreenHeight * scale);
-  result.set("rgba", bytesOf(session().rgba(scale, intensityOf(colours))));
+  result.set("width", cgahost::kScreenWidth);
+  result.set("height", cgahost::kScreenHeight);
+  result.set("rgba", bytesOf(session().rgba(intensityOf(colours))));
   return result;
 }
 
@@ -179,6 +199,8 @@ val gif(int scale, const std::string& colours) {
 EMSCRIPTEN_BINDINGS(cgaweb) {
   emscripten::function("operations", &cgaweb::operations);
   emscripten::function("examples", &cgaweb::examples);
+  emscripten::function("operationOnLine", &cgaweb::operationOnLine);
+  emscripten::function("isTrace", &cgaweb::isTrace);
   emscripten::function("openScript", &cgaweb::openScript);
   emscripten::function("openTrace", &cgaweb::openTrace);
   emscripten::function("run", &cgaweb::run);

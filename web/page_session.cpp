@@ -110,8 +110,8 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
   statements_.clear();
   Opened opened;
   // cgahost reads traces from files: the page's file system is in memory.
-  const std::string path = "/traces/" + name;
-  std::filesystem::create_directories("/traces");
+  // Messages name the trace by the name the user knows.
+  const std::string path = "/page-trace.bin";
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
@@ -210,14 +210,16 @@ PixelInfo PageSession::pixel(int x, int y) const {
   return info;
 }
 
-std::vector<uint8_t> PageSession::rgba(int scale, cgahost::Intensity intensity) const {
-  const cgahost::IndexedPicture picture = cgahost::pictureOf(shown_.after, scale);
+std::vector<uint8_t> PageSession::rgba(cgahost::Intensity intensity) const {
+  const cgahost::IndexedPicture picture = cgahost::pictureOf(shown_.after, 1);
   const cgahost::Palette palette = cgahost::paletteFor(shown_.colourSelectAfter, intensity);
-  std::vector<uint8_t> bytes;
-  bytes.reserve(picture.indices.size() * 4);
-  for (uint8_t index : picture.indices) {
-    const cgahost::Rgb& c = palette[index];
-    bytes.insert(bytes.end(), {c.red, c.green, c.blue, 0xFF});
+  std::vector<uint8_t> bytes(picture.indices.size() * 4);
+  for (size_t i = 0; i < picture.indices.size(); ++i) {
+    const cgahost::Rgb& c = palette[picture.indices[i]];
+    bytes[4 * i] = c.red;
+    bytes[4 * i + 1] = c.green;
+    bytes[4 * i + 2] = c.blue;
+    bytes[4 * i + 3] = 0xFF;
   }
   return bytes;
 }

@@ -86,8 +86,8 @@ class PageSession {
   const Step& shown() const { return shown_; }
 
   PixelInfo pixel(int x, int y) const;
-  // The screen shown, each pixel a scale x scale block of RGBA bytes.
-  std::vector<uint8_t> rgba(int scale, cgahost::Intensity intensity) const;
+  // The screen shown as RGBA bytes, 320 x 200 (the page enlarges it).
+  std::vector<uint8_t> rgba(cgahost::Intensity intensity) const;
   // The pixels whose value the last shown call changed: one byte a pixel.
   std::vector<uint8_t> changedPixels(size_t& count) const;
   std::vector<uint8_t> png(int scale, cgahost::Intensity intensity) const;
