@@ -42,7 +42,7 @@ case "${1:-}" in
       cmake --build --preset check -j "$(nproc)" --target cgahost cgatrace_image
     fi
     (cd web && npm ci --no-audit --no-fund --loglevel=error)
-    CGA_PAGE_DIR="$page" CGA_NATIVE_BUILD="$native" node --test web/test/
+    CGA_PAGE_DIR="$page" CGA_NATIVE_BUILD="$native" node --test web/test/page.test.mjs
     ;;
   *)
     port=${1:-8000}
