@@ -8,7 +8,7 @@
   const $ = (id) => document.getElementById(id);
   const SCREEN_WIDTH = 320;
   const SCREEN_HEIGHT = 200;
-  const CALLS_LISTED = 2000;  // the calls list shows this many; the stepper reaches all
+  const CALLS_LISTED = 400;  // the calls list shows this many around the shown one
 
   const page = {
     ready: false,
@@ -74,40 +74,40 @@
   }
 
   // Marks the lines that messages name, in the gutter and behind the text.
-  // The backdrop holds an empty line for each line of text and a bar for
-  // each marked one, so it changes only when the marks or the number of
-  // lines do.
-  let marked = '';
+  // Both hold only the lines in view, so that a long script or trace costs
+  // them nothing.
+  const LINE_HEIGHT = 18;  // as page.css sets it for the editor
+  const EDITOR_PADDING = 4;
+  let lineKinds = new Map();
+  let lineCount = 1;
+
   function markLines(messages) {
     const offset = page.mode === 'trace' ? opened.lineOffset : 0;
-    const kinds = new Map();
+    lineKinds = new Map();
     for (const m of messages) {
       if (m.line <= 0) continue;
       const row = m.line + offset;
-      if (kinds.get(row) !== 'error') kinds.set(row, m.warning ? 'warning' : 'error');
+      if (lineKinds.get(row) !== 'error') lineKinds.set(row, m.warning ? 'warning' : 'error');
     }
-    const count = editor.value.split('\n').length;
-    const key = count + ' ' + JSON.stringify([...kinds]);
-    if (key === marked) return;
-    marked = key;
+    lineCount = editor.value.split('\n').length;
+    drawGutter();
+  }
+
+  function drawGutter() {
+    const scrollTop = editor.scrollTop;
+    const first = Math.floor(scrollTop / LINE_HEIGHT) + 1;
+    const last = Math.min(lineCount, first + Math.ceil(editor.clientHeight / LINE_HEIGHT) + 1);
     const gutter = document.createDocumentFragment();
     const backdrop = document.createDocumentFragment();
-    let plainNumbers = '';
-    let plainLines = '';
-    const flush = () => {
-      if (plainNumbers) gutter.append(plainNumbers);
-      if (plainLines) backdrop.append(plainLines);
-      plainNumbers = '';
-      plainLines = '';
-    };
-    for (let row = 1; row <= count; ++row) {
-      const kind = kinds.get(row);
+    let plain = '';
+    for (let row = first; row <= last; ++row) {
+      const kind = lineKinds.get(row);
       if (!kind) {
-        plainNumbers += row + '\n';
-        plainLines += '\n';
+        plain += row + '\n';
         continue;
       }
-      flush();
+      gutter.append(plain);
+      plain = '';
       const number = document.createElement('span');
       number.className = kind;
       number.dataset.line = row;
@@ -116,25 +116,23 @@
       const bar = document.createElement('span');
       bar.className = kind;
       bar.dataset.line = row;
-      backdrop.append(bar, '\n');
+      bar.style.top = `${EDITOR_PADDING + (row - 1) * LINE_HEIGHT - scrollTop}px`;
+      backdrop.append(bar);
     }
-    flush();
-    $('gutter').replaceChildren(gutter);
+    gutter.append(plain);
+    $('gutter-lines').replaceChildren(gutter);
+    $('gutter-lines').style.top = `${EDITOR_PADDING - (scrollTop % LINE_HEIGHT)}px`;
     $('backdrop').replaceChildren(backdrop);
-    syncScroll();
   }
 
   function syncScroll() {
-    $('gutter').scrollTop = editor.scrollTop;
-    $('backdrop').scrollTop = editor.scrollTop;
-    $('backdrop').scrollLeft = editor.scrollLeft;
+    drawGutter();
     showCurrentLine(false);
   }
+  editor.addEventListener('scroll', syncScroll);
 
   // The line of the call whose screen is shown, behind the text; with
   // `reveal`, scrolled into view.
-  const LINE_HEIGHT = 18;  // as page.css sets it for the editor
-  const EDITOR_PADDING = 4;
   function showCurrentLine(reveal) {
     const bar = $('current-line');
     if (!runResult || page.step === 0) {
@@ -152,7 +150,6 @@
     bar.hidden = false;
     bar.style.top = `${EDITOR_PADDING + (row - 1) * LINE_HEIGHT - editor.scrollTop}px`;
   }
-  editor.addEventListener('scroll', syncScroll);
 
   function goToLine(row) {
     const lines = editorLines();
@@ -164,11 +161,13 @@
     syncScroll();
   }
 
+  const MESSAGES_LISTED = 200;  // the editor marks every line; the list shows this many
+
   function showMessages(messages) {
     const offset = page.mode === 'trace' ? opened.lineOffset : 0;
     const list = $('messages');
     list.replaceChildren();
-    for (const m of messages) {
+    for (const m of messages.slice(0, MESSAGES_LISTED)) {
       const item = document.createElement('li');
       item.className = m.warning ? 'warning' : 'error';
       item.textContent = m.text;
@@ -177,6 +176,11 @@
         item.addEventListener('click', () => goToLine(m.line + offset));
       }
       list.append(item);
+    }
+    if (messages.length > MESSAGES_LISTED) {
+      const more = document.createElement('li');
+      more.textContent = `… and ${messages.length - MESSAGES_LISTED} more`;
+      list.append(more);
     }
     markLines(messages);
   }
@@ -256,6 +260,7 @@
     page.step = r.step;
     if (page.step > 0) showReference(runResult.calls[page.step - 1].name);
     follow = page.step === page.made;
+    listCalls();
     updateStepper();
     showCurrentLine(true);
     draw();
@@ -309,16 +314,25 @@
     return item;
   }
 
+  let listStart = 0;  // the first call listed, counted from 0
+
   function listCalls() {
     const list = $('calls');
     $('call-count').textContent = runResult ? `(${runResult.made} made)` : '';
-    const calls = runResult ? runResult.calls.slice(0, CALLS_LISTED) : [];
-    const wanted = [];
-    if (runResult?.loadText) wanted.push({ key: 'load ' + runResult.loadText });
-    calls.forEach((call, i) => wanted.push({ key: JSON.stringify([page.mode, call]), call, i }));
-    if (runResult && runResult.calls.length > CALLS_LISTED) {
-      wanted.push({ key: `more ${runResult.calls.length}` });
+    const total = runResult ? runResult.calls.length : 0;
+    const shown = Math.max(0, page.step - 1);
+    const margin = CALLS_LISTED / 8;
+    if (shown < listStart + margin || shown >= listStart + CALLS_LISTED - margin) {
+      listStart = shown - CALLS_LISTED / 2;
     }
+    listStart = Math.max(0, Math.min(listStart, total - CALLS_LISTED));
+    const calls = runResult ? runResult.calls.slice(listStart, listStart + CALLS_LISTED) : [];
+    const wanted = [];
+    if (runResult?.loadText && listStart === 0) wanted.push({ key: 'load', text: 'at load: ' + runResult.loadText.trimEnd() });
+    if (listStart > 0) wanted.push({ key: `before ${listStart}`, text: `… ${listStart} calls before` });
+    calls.forEach((call, i) => wanted.push({ key: JSON.stringify([page.mode, listStart + i, call]), call, i: listStart + i }));
+    const after = total - listStart - calls.length;
+    if (after > 0) wanted.push({ key: `after ${after}`, text: `… ${after} calls after` });
     const items = [...list.children];
     wanted.forEach((want, at) => {
       if (items[at]?.dataset.key === want.key) return;
@@ -328,9 +342,7 @@
       } else {
         item = document.createElement('li');
         item.className = 'more';
-        item.textContent = want.key.startsWith('load ')
-          ? 'at load: ' + runResult.loadText.trimEnd()
-          : `… ${runResult.calls.length - CALLS_LISTED} more calls: step to them`;
+        item.textContent = want.text;
       }
       item.dataset.key = want.key;
       if (items[at]) items[at].replaceWith(item); else list.append(item);

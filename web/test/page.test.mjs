@@ -373,6 +373,12 @@ describe('the page', () => {
     // The downloaded PNG shows what the canvas shows, which is cgahost's screen.
     await assertScreenIs(page, png.bytes, 'the PNG');
     await assertScreenIs(page, nativePngEach(folder, 'demo.cgs', ['--scale', '2'])[39], 'call 40');
+    // At 4x the rows take several of the PNG's stored blocks.
+    await setScale(page, 4);
+    await page.select('#colours', 'dim');
+    await assertScreenIs(page, (await download(page, '#save-png')).bytes, 'the PNG at 4x, dim');
+    await page.select('#colours', '');
+    await setScale(page, 2);
 
     const gif = await download(page, '#save-gif');
     assert.equal(gif.name, 'demo.gif');
