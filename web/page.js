@@ -376,7 +376,7 @@
     if (current) scrollIntoList(current);
     let text;
     if (!runResult) {
-      text = '';
+      text = 'Nothing runs until the bad lines are mended: the screen is the last run\'s.';
     } else if (page.step === 0) {
       text = `After the driver's load, before the first of ${page.made} calls`;
     } else {
