@@ -18,7 +18,7 @@ constexpr uint8_t kOutputFill = 0;
 // The key of a band descriptor's third word in a result line.
 constexpr const char* kBandRowBytesKey = "rowbytes";
 
-std::string Hex4(uint32_t v) {
+std::string hexWord(uint32_t v) {
   return "0x" + hex(v & 0xFFFF, 4);
 }
 
@@ -53,9 +53,9 @@ Output::Format formatOf(Shown shown) {
 std::string Output::text() const {
   switch (format) {
     case Format::Hex:
-      return key + "=" + Hex4(value);
+      return key + "=" + hexWord(value);
     case Format::FarPointer:
-      return key + "=" + Hex4(value >> 16) + ":" + Hex4(value);
+      return key + "=" + hexWord(value >> 16) + ":" + hexWord(value);
     case Format::Decimal:
       break;
   }
@@ -177,14 +177,14 @@ namespace {
 [[noreturn, gnu::cold]] void BadReturn(std::string_view operation, const sim::Regs& regs,
                                        size_t wordCount) {
   if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset) {
-    throw HostError(std::string(operation) + " returned to " + Hex4(regs.cs) + ":" + Hex4(regs.ip) +
-                    " instead of the host");
+    throw HostError(std::string(operation) + " returned to " + hexWord(regs.cs) + ":" +
+                    hexWord(regs.ip) + " instead of the host");
   }
   const int pushed = static_cast<int>(2 * wordCount);
   const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
   if (popped < 0) {
-    throw HostError(std::string(operation) + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
-                    " after the return, not " + Hex4(kStackTop) +
+    throw HostError(std::string(operation) + " left the stack unbalanced: SP is " +
+                    hexWord(regs.sp) + " after the return, not " + hexWord(kStackTop) +
                     ", so it did not even pop its return address");
   }
   throw HostError(std::string(operation) + " left the stack unbalanced: it popped " +
@@ -378,8 +378,8 @@ void Host::resetRecords() {
   recordsTop_ = kRecordsOffset;
 }
 
-std::array<uint8_t, sim::kCgaMemorySize> Host::frame() const {
-  std::array<uint8_t, sim::kCgaMemorySize> bytes{};
+sim::Frame Host::frame() const {
+  sim::Frame bytes{};
   pc_.memory().readBytes(sim::kCgaMemory, bytes);
   return bytes;
 }

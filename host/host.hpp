@@ -153,7 +153,7 @@ class Host {
   FarAddress reserve(unsigned size, uint8_t fill = 0);
   void resetRecords();
 
-  std::array<uint8_t, sim::kCgaMemorySize> frame() const;
+  sim::Frame frame() const;
   const std::string& console() const { return pc_.dos().console(); }
 
  private:

@@ -15,7 +15,7 @@
 
 namespace cgatest {
 
-using Frame = std::array<uint8_t, sim::kCgaMemorySize>;
+using sim::Frame;
 
 // The byte of video memory that holds row y's byte `column` (0 to 79):
 // even rows in the first 8 KB bank, odd rows in the second, 80 bytes a row.
