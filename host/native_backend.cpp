@@ -32,18 +32,18 @@ struct Entry {
   bool setsDx;
 };
 
-[[noreturn, gnu::cold]] void NoEntry(uint16_t cs, uint16_t ip) {
+[[noreturn, gnu::cold]] void noEntry(uint16_t cs, uint16_t ip) {
   throw HostError("far call to " + hex(cs, 4) + ":" + hex(ip, 4) +
                   ", where the native driver has no entry point");
 }
 
-[[noreturn, gnu::cold]] void ImagePastTheEnd(uint16_t cs) {
+[[noreturn, gnu::cold]] void imagePastTheEnd(uint16_t cs) {
   throw HostError("native driver image at " + hex(cs, 4) + ":0000 runs past 1 MiB");
 }
 
 // The entry behind code offset `ip` of the image: offset 0 (the jump to
 // the load entry), a slot's stub, or the load entry's stub.
-Entry FindEntry(uint16_t cs, uint16_t ip) {
+Entry findEntry(uint16_t cs, uint16_t ip) {
   const unsigned delta = static_cast<unsigned>(ip - kStubsOffset);  // wraps below the stubs
   const unsigned slot = delta / kStubSize;
   if (delta % kStubSize == 0 && slot < cga::kSlotCount) [[likely]] {
@@ -51,7 +51,7 @@ Entry FindEntry(uint16_t cs, uint16_t ip) {
     return {cga::SlotEntries[slot], op.words, op.result == cga::ResultKind::DxAx};
   }
   if (ip == 0 || ip == kLoadEntryStub) return {&cga::LoadEntryFromWords, 2, false};
-  NoEntry(cs, ip);
+  noEntry(cs, ip);
 }
 
 class NativeBackend final : public Backend {
@@ -60,9 +60,9 @@ class NativeBackend final : public Backend {
   std::span<const uint8_t> image() const override { return nativeDriverFile(); }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
-    const Entry entry = FindEntry(regs.cs, regs.ip);
+    const Entry entry = findEntry(regs.cs, regs.ip);
     if (sim::linear(regs.cs, 0) + platform::native::kImageSize > sim::kMemorySize) [[unlikely]] {
-      ImagePastTheEnd(regs.cs);
+      imagePastTheEnd(regs.cs);
     }
     sim::Memory& memory = pc.memory();
     const uint16_t ss = regs.ss;

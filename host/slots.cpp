@@ -4,7 +4,7 @@ namespace host {
 
 namespace {
 
-std::vector<SlotInfo> BuildSlots() {
+std::vector<SlotInfo> buildSlots() {
   std::vector<SlotInfo> slots;
   for (const cga::OperationDecl& op : cga::kOperations) {
     slots.push_back({op.slot, op.name, op.words, op.result, op.clip,
@@ -32,7 +32,7 @@ int SlotInfo::inputOf(ArgKind kind) const {
 }
 
 const std::vector<SlotInfo>& slots() {
-  static const std::vector<SlotInfo> table = BuildSlots();
+  static const std::vector<SlotInfo> table = buildSlots();
   return table;
 }
 

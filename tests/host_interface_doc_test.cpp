@@ -131,15 +131,15 @@ TEST(HostInterfaceDocument, ListsEachSlotsWordsInPushOrderUnderTheSlotListsNames
 }
 
 TEST(SlotReference, GivesEachSlotsSectionAsTheDocumentHasIt) {
-  EXPECT_EQ(host::HostInterfaceDocument(), Document()) << "the built-in copy is out of date";
+  EXPECT_EQ(host::hostInterfaceDocument(), Document()) << "the built-in copy is out of date";
   const std::vector<SlotSection> sections = SlotSections();
   ASSERT_EQ(sections.size(), host::slots().size());
   for (size_t i = 0; i < sections.size(); ++i) {
     const std::string& name = host::slots()[i].name;
-    EXPECT_EQ(host::SlotReference(name), sections[i].text()) << name;
+    EXPECT_EQ(host::slotReference(name), sections[i].text()) << name;
   }
   for (const char* notASlot : {"", "drawline", "DrawLines", "Slot", "28"}) {
-    EXPECT_EQ(host::SlotReference(notASlot), "") << notASlot;
+    EXPECT_EQ(host::slotReference(notASlot), "") << notASlot;
   }
 }
 
