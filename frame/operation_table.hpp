@@ -3,8 +3,8 @@
 // each kind of argument is. Constant data only, for the driver (which
 // declares its operations from it and checks their entries against it at
 // compile time), the tracing driver, the host library, cgahost and the
-// tests. The driver file holds none of it: no code there reads it at run
-// time.
+// tests. The driver file holds none of it, since no code there reads it at
+// run time; the tracing driver keeps what it needs in a table of its own.
 #pragma once
 
 #include <array>
@@ -42,7 +42,7 @@ enum class ArgKind : uint8_t {
   PString,        // a length-prefixed string
   MarkedPString,  // a length-prefixed string, or the large-symbol marker: length 0, then FFh
   CString,        // a NUL-terminated string, looked at up to its MaxLength limit
-  Bitmap,         // monochrome bitmap bytes, as many as the Bitmap... words say
+  Bitmap,         // monochrome bitmap bytes, as many as its rows, bytes and orientation say
   DotList,        // a dot list of words, as long as its DotCount says
 };
 
@@ -224,13 +224,13 @@ inline constexpr std::array<OperationDecl, kSlotCount> kOperations = [] {
   int first = 0;
   for (int i = 0; i < kSlotCount; ++i) {
     const operation_table::Row& r = operation_table::kRows[i];
-    operations[static_cast<size_t>(i)] = {static_cast<uint8_t>(r.slot),
-                                          r.name,
-                                          static_cast<uint8_t>(r.words),
-                                          r.result,
-                                          r.clip,
-                                          static_cast<uint8_t>(first),
-                                          static_cast<uint8_t>(r.argumentCount)};
+    operations[static_cast<size_t>(i)] = {.slot = static_cast<uint8_t>(r.slot),
+                                          .name = r.name,
+                                          .words = static_cast<uint8_t>(r.words),
+                                          .result = r.result,
+                                          .clip = r.clip,
+                                          .firstArgument = static_cast<uint8_t>(first),
+                                          .argumentCount = static_cast<uint8_t>(r.argumentCount)};
     first += r.argumentCount;
   }
   return operations;

@@ -29,12 +29,8 @@ size_t ImageBlockParagraphs(const MzModule& module) {
   return std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF);
 }
 
-// The slot's entry, once its number is known to be one.
-const SlotInfo& slotAt(int slot) {
-  if (slot < 0 || slot >= kSlotCount) [[unlikely]] {
-    throw HostError("no slot " + std::to_string(slot));
-  }
-  return slots()[static_cast<size_t>(slot)];
+[[noreturn, gnu::cold]] void noSlot(int slot) {
+  throw HostError("no slot " + std::to_string(slot));
 }
 
 Output::Format formatOf(Shown shown) {
@@ -165,6 +161,13 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
   return out;
 }
 
+const SlotInfo& Host::slotAt(int slot) const {
+  if (slot < 0 || slot >= kSlotCount) [[unlikely]] {
+    noSlot(slot);
+  }
+  return slots_[static_cast<size_t>(slot)];
+}
+
 uint16_t Host::entryOffset(int slot) const {
   slotAt(slot);
   return pc_.memory().read16(table_.segment, static_cast<uint16_t>(table_.offset + 2 * slot));
@@ -231,13 +234,10 @@ void Host::callRaw(FarAddress target, std::span<const uint16_t> words,
   farCall(target, words, records, operation, regs);
 }
 
-sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
-                         std::span<const sim::AddressRange> records) {
-  return callEntry(slotAt(slot), words, records);
-}
-
-sim::Regs Host::callEntry(const SlotInfo& info, std::span<const uint16_t> words,
-                          std::span<const sim::AddressRange> records) {
+// Inlined in both callers, like the far call.
+[[gnu::always_inline]] inline sim::Regs Host::callEntry(
+    const SlotInfo& info, std::span<const uint16_t> words,
+    std::span<const sim::AddressRange> records) {
   if (!loaded()) [[unlikely]] {
     throw HostError("no driver is loaded");
   }
@@ -254,6 +254,11 @@ sim::Regs Host::callEntry(const SlotInfo& info, std::span<const uint16_t> words,
     throw HostError(info.name + " returned with the direction flag set");
   }
   return after;
+}
+
+sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
+                         std::span<const sim::AddressRange> records) {
+  return callEntry(slotAt(slot), words, records);
 }
 
 Outcome Host::invoke(int slot, std::span<const Value> inputs) {

@@ -168,6 +168,8 @@ class Host {
   void farCall(FarAddress target, std::span<const uint16_t> words,
                std::span<const sim::AddressRange> records, std::string_view operation,
                sim::Regs& regs);
+  // The slot of this number; throws HostError when there is none.
+  const SlotInfo& slotAt(int slot) const;
   // invoke() and callSlot() once the slot is known to exist.
   Outcome invokeSlot(const SlotInfo& info, std::span<const Value> inputs);
   sim::Regs callEntry(const SlotInfo& info, std::span<const uint16_t> words,
@@ -181,6 +183,7 @@ class Host {
   void layOutMemory(uint16_t imageParagraphs);
 
   Backend& backend_;
+  const std::vector<SlotInfo>& slots_ = slots();  // looked up once, not at every call
   HostConfig config_;
   sim::Pc pc_;
   uint16_t imageSegment_ = 0;

@@ -52,12 +52,11 @@ std::optional<std::string> inputProblem(const SlotInfo& slot, std::span<const Va
   for (const ArgumentDecl& arg : slot.args) {
     if (arg.isOutput()) continue;
     const Value& v = inputs[next++];
+    if (arg.isRecord() == v.isRecord && (v.isRecord || fitsWord(v.number))) continue;
     const std::string what = slot.name + " " + arg.name;
-    if (arg.isRecord() && !v.isRecord) return what + " is data, not a number";
-    if (!arg.isRecord() && v.isRecord) return what + " is a number, not data";
-    if (!v.isRecord && !fitsWord(v.number)) {
-      return what + ": " + std::to_string(v.number) + " " + kWordRangeMessage;
-    }
+    if (arg.isRecord()) return what + " is data, not a number";
+    if (v.isRecord) return what + " is a number, not data";
+    return what + ": " + std::to_string(v.number) + " " + kWordRangeMessage;
   }
   return std::nullopt;
 }

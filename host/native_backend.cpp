@@ -32,6 +32,20 @@ struct Entry {
   bool setsDx;
 };
 
+// Each slot's word count and whether it returns DX:AX, from the table of
+// operations, packed for the call's path.
+struct Shape {
+  uint16_t words;
+  bool setsDx;
+};
+constexpr std::array<Shape, cga::kSlotCount> kShapes = [] {
+  std::array<Shape, cga::kSlotCount> shapes{};
+  for (const cga::OperationDecl& op : cga::kOperations) {
+    shapes[op.slot] = {op.words, op.result == cga::ResultKind::DxAx};
+  }
+  return shapes;
+}();
+
 [[noreturn, gnu::cold]] void noEntry(uint16_t cs, uint16_t ip) {
   throw HostError("far call to " + hex(cs, 4) + ":" + hex(ip, 4) +
                   ", where the native driver has no entry point");
@@ -47,8 +61,7 @@ Entry findEntry(uint16_t cs, uint16_t ip) {
   const unsigned delta = static_cast<unsigned>(ip - kStubsOffset);  // wraps below the stubs
   const unsigned slot = delta / kStubSize;
   if (delta % kStubSize == 0 && slot < cga::kSlotCount) [[likely]] {
-    const cga::OperationDecl& op = cga::kOperations[slot];
-    return {cga::SlotEntries[slot], op.words, op.result == cga::ResultKind::DxAx};
+    return {cga::SlotEntries[slot], kShapes[slot].words, kShapes[slot].setsDx};
   }
   if (ip == 0 || ip == kLoadEntryStub) return {&cga::LoadEntryFromWords, 2, false};
   noEntry(cs, ip);
