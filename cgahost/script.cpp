@@ -1,8 +1,8 @@
 #include "cgahost/script.hpp"
 
 #include <cctype>
-#include <cstdio>
 
+#include "host/hex.hpp"
 #include "host/host.hpp"
 #include "host/inputs.hpp"
 #include "host/slots.hpp"
@@ -368,9 +368,7 @@ std::string printable(std::string_view text) {
     if (byte >= 0x20 && byte < 0x7F) {
       shown += c;
     } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
+      shown += "\\x" + host::hex(byte, 2);
     }
   }
   return shown;
