@@ -11,8 +11,9 @@
 #
 # Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--trace FILE]
 #                          [--headless]
-# Builds what it needs in build/release; CGA_BUILD=DIR takes a built tree
-# (such as build/check) instead.
+# Builds what it needs in build/release (JOBS, default the number of
+# processors, is the parallelism of the build); CGA_BUILD=DIR takes a built
+# tree (such as build/check) instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
     --trace) [ $# -ge 2 ] || usage; trace=$2; shift 2 ;;
     --trace=*) trace=${1#--trace=}; shift ;;
     --headless) headless=1; shift ;;
-    -h|--help) sed -n '2,18s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19s/^# \{0,1\}//p' "$0"; exit 0 ;;
     -*) echo "dosbox.sh: unknown option '$1'" >&2; usage ;;
     *) [ -z "$script" ] || usage; script=$1; shift ;;
   esac
@@ -45,7 +46,7 @@ build=${CGA_BUILD:-}
 if [ -z "$build" ]; then
   "$root/scripts/deps.sh"
   (cd "$root" && cmake --preset release >/dev/null &&
-     cmake --build --preset release -j "$(nproc)" --target cgahost calllist doshost cgadrv_image cgatrace_image \
+     cmake --build --preset release -j "${JOBS:-$(nproc)}" --target cgahost calllist doshost cgadrv_image cgatrace_image \
        >/dev/null)
   build=$root/build/release
 fi
