@@ -19,7 +19,7 @@ struct ReplayOptions {
 std::optional<SessionCalls> readCalls(const ReplayOptions& o, Diagnostics& diagnostics) {
   std::optional<Trace> trace = readTraceFile(o.trace, diagnostics);
   if (!trace) return std::nullopt;
-  SessionCalls calls{traceStatements(*trace), trace->magic};
+  SessionCalls calls{traceStatements(*trace), trace->magic, true};
   if (!o.calls.empty()) {
     const auto wanted = static_cast<size_t>(parseWholeNumber(o.calls).value_or(0));
     if (wanted > calls.statements.size()) {

@@ -66,9 +66,10 @@ void warnAboutOptions(const SessionOptions& o, Diagnostics& diagnostics) {
 
 // Makes the calls on the loaded driver with its recorders and writes the outputs.
 // `textStream` names where the runner's text goes, for a write error.
-int runLoaded(const SessionOptions& o, std::span<const Statement> statements, host::Host& host,
-              Runner& runner, const std::string& textStream, Diagnostics& diagnostics,
-              const std::vector<OutputTarget>& targets, std::optional<StagedFolder>& pngEach) {
+int runLoaded(const SessionOptions& o, std::span<const Statement> statements, bool trace,
+              host::Host& host, Runner& runner, const std::string& textStream,
+              Diagnostics& diagnostics, const std::vector<OutputTarget>& targets,
+              std::optional<StagedFolder>& pngEach) {
   auto target = [&targets](const std::string& option) -> const OutputTarget* {
     for (const OutputTarget& t : targets) {
       if (t.option == option) return &t;
@@ -95,9 +96,12 @@ int runLoaded(const SessionOptions& o, std::span<const Statement> statements, ho
 
   if (std::optional<ScriptError> error = runner.run(statements)) {
     diagnostics.error(error->line, error->reason);
+    diagnostics.reportRepeats();
     return kExitFailure;
   }
   diagnostics.clearProgress();
+  diagnostics.reportRepeats();
+  if (!o.quiet) warnings.finish(trace);
   if (runner.outputError() != 0) {
     diagnostics.error("cannot write " + textStream + ": " + std::strerror(runner.outputError()));
     return kExitFailure;
@@ -193,7 +197,8 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
   }
 
   try {
-    return runLoaded(o, calls->statements, host, runner,
+    if (calls->trace) diagnostics.placeWord("call");
+    return runLoaded(o, calls->statements, calls->trace, host, runner,
                      textToStandardError ? "standard error" : "standard output", diagnostics,
                      targets, pngEach);
   } catch (const std::exception& error) {  // a picture that cannot be encoded or staged

@@ -39,6 +39,7 @@ void addDriverOptions(CLI::App& command, SessionOptions& options);
 struct SessionCalls {
   std::vector<Statement> statements;
   uint16_t magic = 0;
+  bool trace = false;  // a trace's calls, named by their numbers
 };
 
 // Reads the calls, reporting what is wrong; nullopt when they cannot be run.

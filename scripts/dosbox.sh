@@ -96,10 +96,14 @@ if ! grep -q '^done' "$work/RESULTS.TXT" 2>/dev/null; then
   tail -20 "$work/dosbox.log" >&2
   exit 1
 fi
-calls=$(($(wc -l < "$work/RESULTS.TXT") - 2))
+# A line " SLOT AX DX" for each call, and the colour-select register the
+# frame was shown with (the BIOS's copy), in the same colours as cgahost.
+calls=$(grep -c '^ ' "$work/RESULTS.TXT" || true)
+colour_select=$(awk '$1 == "colour-select" { print "0x" $2 }' "$work/RESULTS.TXT" | tr -d '\r')
 written=""
 if [ -n "$png" ]; then
-  "$build/cgahost/cgahost" picture "$work/FRAME.BIN" --png "$png" --scale "$scale"
+  "$build/cgahost/cgahost" picture "$work/FRAME.BIN" --png "$png" --scale "$scale" \
+    ${colour_select:+--colour-select "$colour_select"}
   written+=" $png"
 fi
 if [ -n "$frame" ]; then

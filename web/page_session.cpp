@@ -91,6 +91,7 @@ Opened PageSession::openScript(const std::string& source, const std::string& tex
   source_ = source;
   statements_.clear();
   magic_ = cga::kMagicColours;
+  trace_ = false;
   Opened opened;
   cgahost::ParsedScript script = cgahost::parseScript(text);
   std::ostringstream err;
@@ -124,6 +125,7 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
   opened.ok = true;
   statements_ = cgahost::traceStatements(*trace);
   magic_ = trace->magic;
+  trace_ = true;
   opened.calls = statements_.size();
   opened.script = cgahost::traceScript(*trace, name);
   const auto lines = std::count(opened.script.begin(), opened.script.end(), '\n');
@@ -134,6 +136,7 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
 std::unique_ptr<PageSession::Machine> PageSession::start(std::vector<Message>& messages,
                                                          std::string& loadText) {
   auto machine = std::make_unique<Machine>(source_);
+  if (trace_) machine->diagnostics.placeWord("call");
   host::LoadOptions load;
   load.magic = magic_;
   try {
@@ -190,6 +193,18 @@ RunResult PageSession::run(size_t step, bool all) {
       snapshot(shown_.after, shown_.colourSelectAfter);
       shown_.step = step;
       shown_.graphics = cgahost::driverDataOf(host).graphics;
+    }
+  }
+  if (all) {
+    // What cgahost says once the calls are made: the count of each
+    // warning's repeats, and for calls that end with the display closed,
+    // what the screen shows.
+    m->diagnostics.reportRepeats(
+        [&](int line) { addMessages(result.messages, m->err, line, true); });
+    if (result.made == statements_.size()) {
+      if (const int line = warnings.finish(trace_)) {
+        addMessages(result.messages, m->err, line, true);
+      }
     }
   }
   if (result.made < step) return run(result.made, all);  // stopped before the step

@@ -12,7 +12,8 @@
 //      then plays the calls through the dispatch table (Run);
 //   4. writes the 16 KB of video memory to FRAME.BIN, closes the display
 //      as a host does before it ends (unless the last call did), and
-//      writes each call's slot, AX and DX to RESULTS.TXT.
+//      writes each call's slot, AX and DX to RESULTS.TXT, and the BIOS's
+//      copy of the colour-select register when the frame was saved.
 // With a file KEYWAIT.FLG beside it (scripts/dosbox.sh at a display), it
 // waits for a key before each CloseDisplay, so that the drawing stays on
 // the screen until the user has seen it.
@@ -49,6 +50,8 @@ namespace {
 constexpr uint16_t kOwnParagraphs = 0x1000;  // this program's 64 KiB
 constexpr uint16_t kVideoSegment = 0xB800;
 constexpr uint16_t kFrameBytes = 16384;
+constexpr uint16_t kBiosDataSegment = 0x40;
+constexpr uint16_t kColourSelectCopy = 0x66;
 
 constexpr uint8_t kWordCounts[CGA_SLOT_COUNT] = CGA_WORD_COUNTS;
 constexpr uint16_t kMaxRecords = 256;
@@ -263,6 +266,11 @@ int Run() {
   }
 
   if (!WriteFrame()) return Fail("cannot write FRAME.BIN");
+  // The BIOS's copy of the colour-select register, which gives the frame
+  // its colours.
+  Append("colour-select");
+  AppendHex(FarRead8(kBiosDataSegment, kColourSelectCopy));
+  Append("\r\n");
   // The screen back in text mode; the tracing driver writes the last of
   // its trace here.
   if (lastSlot != CGA_SLOT_CloseDisplay) {
