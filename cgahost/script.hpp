@@ -49,8 +49,12 @@ ParsedScript parseScript(std::string_view text);
 // \xNN, for messages that quote a script.
 std::string printable(std::string_view text);
 
-// "unknown operation 'NAME'", with the operation a case-insensitive match
-// suggests.
+// The names a line may start with: every operation's, in slot order, and
+// Call.
+const std::vector<std::string>& operationNames();
+
+// "unknown operation 'NAME'", with the name it most likely meant
+// (cgahost/suggestions.hpp).
 std::string unknownOperationMessage(const std::string& name);
 
 }  // namespace cgahost
