@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cgahost/operation_help.hpp"
+#include "cgahost/plain_text.hpp"
 #include "cgahost/png_writer.hpp"
 #include "host/slot_reference.hpp"
 #include "host/slots.hpp"
@@ -60,32 +62,42 @@ TEST_F(CgahostCli, ByteOrderMarkAndEveryLineEndRun) {
   EXPECT_NE(run.out.find("GetColour AL=4"), std::string::npos) << run.out;
 }
 
-// cgahost help prints an operation's section of the host interface
-// reference, word for word; a name that is no operation is refused with
-// the suggestion a script would get.
+// cgahost help OPERATION prints the script form, then the operation's
+// section of the host interface reference as plain text, made from the
+// document itself; a name that is no operation is refused with the
+// suggestion a script would get.
 TEST_F(CgahostCli, HelpOperationPrintsItsReferenceSection) {
   for (const host::SlotInfo& slot : host::slots()) {
     Result help = cgahost({"help", slot.name});
     ASSERT_EQ(help.exitCode, 0) << slot.name << ": " << help.err;
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out, std::string(host::slotReference(slot.name)) + "\n") << slot.name;
-    EXPECT_TRUE(help.out.starts_with("### Slot " + std::to_string(slot.slot) + ": " + slot.name))
-        << help.out;
+    EXPECT_EQ(help.out, cgahost::operationHelp(slot.slot) + "\n") << slot.name;
+    const std::string reference =
+        cgahost::plainText(host::slotReference(slot.name), [](std::string_view) { return ""; });
+    // The reference's first line of text, as it reads in the document.
+    const std::string firstParagraph =
+        reference.substr(0, reference.find("\n\n", reference.find("\n\n") + 2));
+    EXPECT_NE(help.out.find(firstParagraph.substr(0, 40)), std::string::npos) << slot.name;
   }
   struct Refused {
     const char* name;
     const char* message;
   };
   for (const Refused& r :
-       {Refused{"drawline", "cgahost: unknown operation 'drawline' (did you mean DrawLine?)\n"},
-        Refused{"Circle", "cgahost: unknown operation 'Circle'\n"},
-        Refused{"Draw\x1bLine", "cgahost: unknown operation 'Draw\\x1BLine'\n"}}) {
+       {Refused{"drawline",
+                "cgahost: no operation or help topic 'drawline' (did you mean DrawLine?); cgahost "
+                "help lists them\n"},
+        Refused{"Circle",
+                "cgahost: no operation or help topic 'Circle'; cgahost help lists them\n"},
+        Refused{"Draw\x1bLine",
+                "cgahost: no operation or help topic 'Draw\\x1BLine' (did you mean DrawLine?); "
+                "cgahost help lists them\n"}}) {
     Result help = cgahost({"help", r.name});
     EXPECT_EQ(help.exitCode, 1) << r.name;
     EXPECT_EQ(help.out, "");
     EXPECT_EQ(help.err, r.message);
   }
-  EXPECT_EQ(cgahost({"help"}).exitCode, 2);
+  EXPECT_EQ(cgahost({"help"}).exitCode, 0) << "without a subject it lists the operations";
 }
 
 TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
