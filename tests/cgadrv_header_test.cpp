@@ -188,17 +188,22 @@ TEST(HeaderMzRecords, DescribeTheDriverFile) {
   ASSERT_GE(file.size(), sizeof header);
   std::memcpy(&header, file.data(), sizeof header);
   EXPECT_EQ(+header.signature, 0x5A4D);
+  // The file's length: whole 512-byte pages, a partial last one counted,
+  // and the bytes of that last page (0 when it is whole).
+  EXPECT_EQ(size_t{header.pages}, (file.size() + 511) / 512);
+  EXPECT_EQ(size_t{header.lastPageBytes}, file.size() % 512);
   // The entry point DOS starts at the prompt is a stub of its own, not the
-  // load entry at offset 0, with the driver's stack at the image's end: on
-  // the paragraphs after the load module, which the minimum extra
-  // paragraphs cover, with the spare one of the resident size.
+  // load entry at offset 0, with the driver's stack at the image's end: the
+  // last bytes of the load module, so that the minimum extra paragraphs
+  // are the spare one of the resident size alone.
   const size_t moduleBytes = file.size() - 16u * header.headerParagraphs;
   EXPECT_GT(+header.ip, 6);
   EXPECT_LT(size_t{header.ip}, moduleBytes);
   EXPECT_EQ(+header.cs, 0);
   EXPECT_EQ(+header.ss, 0);
-  EXPECT_EQ(size_t{header.sp}, (moduleBytes + 15) / 16 * 16 + CGA_STACK_BYTES);
-  EXPECT_EQ(+header.minExtra, CGA_STACK_BYTES / 16 + 1);
+  EXPECT_EQ(size_t{header.sp}, moduleBytes);
+  EXPECT_EQ(moduleBytes % 16, 0u);
+  EXPECT_EQ(+header.minExtra, 1);
   ASSERT_EQ(+header.relocations, 1);
   CgaRelocation relocation;
   std::memcpy(&relocation, file.data() + header.relocationTable, sizeof relocation);
