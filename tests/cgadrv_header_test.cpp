@@ -23,14 +23,14 @@
 namespace cgatest {
 namespace {
 
-// How a far-call type passes each argument: a word, a pointer to a record
-// the driver reads, or a pointer to one it writes.
-enum class Passing : char { Word, Reads, Writes };
+// How a far-call type passes each argument: a signed word, a word, a
+// pointer to a record the driver reads, or a pointer to one it writes.
+enum class Passing : char { Signed, Word, Reads, Writes };
 
 template <class P>
 constexpr Passing PassingOf() {
   if constexpr (!std::is_pointer_v<P>) {
-    return Passing::Word;
+    return std::is_signed_v<P> ? Passing::Signed : Passing::Word;
   } else if constexpr (std::is_const_v<std::remove_pointer_t<P>>) {
     return Passing::Reads;
   } else {
@@ -73,6 +73,8 @@ constexpr Passing PassingOfKind(char kind) {
     case 'M':
     case 'L':
       return Passing::Reads;
+    case 'i':
+      return Passing::Signed;
     default:
       return Passing::Word;
   }
@@ -89,13 +91,14 @@ constexpr bool SamePassing(std::string_view args, const std::array<Passing, N>& 
   return n == N;
 }
 
-#define CGA_SLOT(slot, name, words, result, args)                                        \
-  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                       \
-  static_assert(CGA_WORDS_##name == (words), #name ": word count");                      \
-  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type"); \
-  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,         \
-                #name ": result");                                                       \
-  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name ": records");
+#define CGA_SLOT(slot, name, words, result, args)                                            \
+  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                           \
+  static_assert(CGA_WORDS_##name == (words), #name ": word count");                          \
+  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type");     \
+  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,             \
+                #name ": result");                                                           \
+  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name ": argument " \
+                                                                               "types");
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
@@ -180,6 +183,32 @@ TEST_F(DriverTest, HeaderRecordsReadBackWhatTheDriverWrote) {
   EXPECT_EQ(+descriptor.offset, 0);
   EXPECT_EQ(uint32_t{descriptor.segment}, segment);
   EXPECT_EQ(+descriptor.rowBytes, CGA_BAND_ROW_BYTES);
+}
+
+// The header's colour names draw the pixel values palette 0 shows as
+// black, light green, light red and yellow; the earlier names are the same.
+TEST_F(DriverTest, HeaderColourNamesDrawThePixelValuesOfTheirColours) {
+  static_assert(CGA_COLOUR_GREEN == CGA_COLOUR_LIGHT_GREEN &&
+                CGA_COLOUR_RED == CGA_COLOUR_LIGHT_RED && CGA_COLOUR_BROWN == CGA_COLOUR_YELLOW);
+  Load();
+  Open(1);
+  h().invoke("SetClipWindow", {0, 0, 319, 199});
+  h().invoke("FillRect", {0, 0, 319, 199});  // the load's colour, value 3, under the black square
+  const struct {
+    int colour, value;
+  } kColours[] = {{CGA_COLOUR_BLACK, 0},
+                  {CGA_COLOUR_LIGHT_GREEN, 1},
+                  {CGA_COLOUR_LIGHT_RED, 2},
+                  {CGA_COLOUR_YELLOW, 3}};
+  h().invoke("SetXorMode", {});
+  for (int i = 0; i < 4; ++i) {
+    h().invoke("SetColour", {kColours[i].colour});
+    h().invoke("FillRect", {20 * i, 0, 20 * i + 7, 7});  // XOR over value 3
+  }
+  const Frame frame = h().frame();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(PixelAt(frame, 20 * i + 3, 3), 3 ^ kColours[i].value) << kColours[i].colour;
+  }
 }
 
 TEST(HeaderMzRecords, DescribeTheDriverFile) {
