@@ -91,14 +91,15 @@ constexpr bool SamePassing(std::string_view args, const std::array<Passing, N>& 
   return n == N;
 }
 
-#define CGA_SLOT(slot, name, words, result, args)                                            \
-  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                           \
-  static_assert(CGA_WORDS_##name == (words), #name ": word count");                          \
-  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type");     \
-  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,             \
-                #name ": result");                                                           \
-  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name ": argument " \
-                                                                               "types");
+#define CGA_SLOT(slot, name, words, result, args)                                        \
+  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                       \
+  static_assert(CGA_WORDS_##name == (words), #name ": word count");                      \
+  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type"); \
+  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,         \
+                #name ": result");                                                       \
+  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name           \
+                ": argument "                                                            \
+                "types");
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
