@@ -97,9 +97,7 @@ constexpr bool SamePassing(std::string_view args, const std::array<Passing, N>& 
   static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type"); \
   static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,         \
                 #name ": result");                                                       \
-  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name           \
-                ": argument "                                                            \
-                "types");
+  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name ": arguments");
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
