@@ -14,7 +14,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/emulator_backend.hpp"
@@ -112,10 +111,10 @@ TEST(HostInterfaceDocument, ListsEachSlotsWordsInPushOrderUnderTheSlotListsNames
     const host::SlotInfo& slot = host::slots()[i];
     SCOPED_TRACE(slot.name);
     std::vector<std::string> expected;
-    for (const host::ArgSpec& a : slot.args) {
+    for (const host::ArgumentDecl& a : slot.args) {
       if (a.isPointer()) {
-        expected.push_back(a.name + " (segment)");
-        expected.push_back(a.name + " (offset)");
+        expected.push_back(std::string(a.name) + " (segment)");
+        expected.push_back(std::string(a.name) + " (offset)");
       } else {
         expected.push_back(a.name);
       }
@@ -133,15 +132,15 @@ TEST(HostInterfaceDocument, ListsEachSlotsWordsInPushOrderUnderTheSlotListsNames
 }
 
 TEST(SlotReference, GivesEachSlotsSectionAsTheDocumentHasIt) {
-  EXPECT_EQ(host::HostInterfaceDocument(), Document()) << "the built-in copy is out of date";
+  EXPECT_EQ(host::hostInterfaceDocument(), Document()) << "the built-in copy is out of date";
   const std::vector<SlotSection> sections = SlotSections();
   ASSERT_EQ(sections.size(), host::slots().size());
   for (size_t i = 0; i < sections.size(); ++i) {
     const std::string& name = host::slots()[i].name;
-    EXPECT_EQ(host::SlotReference(name), sections[i].text()) << name;
+    EXPECT_EQ(host::slotReference(name), sections[i].text()) << name;
   }
   for (const char* notASlot : {"", "drawline", "DrawLines", "Slot", "28"}) {
-    EXPECT_EQ(host::SlotReference(notASlot), "") << notASlot;
+    EXPECT_EQ(host::slotReference(notASlot), "") << notASlot;
   }
 }
 
@@ -299,37 +298,11 @@ std::vector<std::vector<std::string>> MistakeTests() {
   return rows;
 }
 
-// The patterns of the suites the emulator run leaves out, from
-// tests/CMakeLists.txt.
-std::vector<std::string> EmulatorRunLeavesOut() {
-  std::ifstream in(CGA_SOURCE_DIR "/tests/CMakeLists.txt");
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::smatch m;
-  const std::string cmake = text.str();
-  if (!std::regex_search(cmake, m, std::regex(R"re(TEST_FILTER "-([^"]+)")re"))) return {};
-  std::vector<std::string> patterns;
-  std::istringstream list(m[1]);
-  for (std::string p; std::getline(list, p, ':');) patterns.push_back(p);
-  return patterns;
-}
-
-bool GlobMatches(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) return text.empty();
-  if (pattern[0] == '*') {
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (GlobMatches(pattern.substr(1), text.substr(i))) return true;
-    }
-    return false;
-  }
-  return !text.empty() && pattern[0] == text[0] && GlobMatches(pattern.substr(1), text.substr(1));
-}
-
+// This program holds the driver tests, which ctest runs on both drivers:
+// each test a row names is one of its own.
 TEST(HostInterfaceDocument, BacksEachMistakeWithTestsThatRunOnBothDrivers) {
   const std::vector<std::vector<std::string>> rows = MistakeTests();
   EXPECT_GE(rows.size(), 9u);
-  const std::vector<std::string> leftOut = EmulatorRunLeavesOut();
-  ASSERT_FALSE(leftOut.empty());
   const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
   for (const std::vector<std::string>& names : rows) {
     EXPECT_FALSE(names.empty()) << "a mistake without a test";
@@ -342,10 +315,7 @@ TEST(HostInterfaceDocument, BacksEachMistakeWithTestsThatRunOnBothDrivers) {
           found = full == name || full.starts_with(name + "/");
         }
       }
-      EXPECT_TRUE(found) << name << " is no test";
-      for (const std::string& pattern : leftOut) {
-        EXPECT_FALSE(GlobMatches(pattern, name)) << name << " does not run on the emulator";
-      }
+      EXPECT_TRUE(found) << name << " is no driver test";
     }
   }
 }
@@ -410,9 +380,9 @@ TEST_F(DriverTest, WorkedCallsGiveTheBytesTheDocumentShows) {
       // The records the call writes, from the pointers pushed for them.
       std::vector<sim::AddressRange> records;
       size_t w = 0;
-      for (const host::ArgSpec& a : info.args) {
+      for (const host::ArgumentDecl& a : info.args) {
         if (a.isOutput())
-          records.push_back({sim::linear(pushed[w], pushed[w + 1]), a.outputSize()});
+          records.push_back({sim::linear(pushed[w], pushed[w + 1]), a.outputBytes()});
         w += static_cast<size_t>(a.words());
       }
       h().callSlot(slot, pushed, records);

@@ -11,12 +11,12 @@ RawCall EncodeCall(host::Host& h, int slot, std::span<const host::Value> inputs)
   call.outputs.resize(info.args.size());
   size_t next = 0;
   for (size_t i = 0; i < info.args.size(); ++i) {
-    const host::ArgSpec& arg = info.args[i];
+    const host::ArgumentDecl& arg = info.args[i];
     host::FarAddress at;
     if (arg.isOutput()) {
-      at = h.reserve(arg.outputSize());
+      at = h.reserve(arg.outputBytes());
       call.outputs[i] = at;
-      call.records.push_back({at.linear(), arg.outputSize()});
+      call.records.push_back({at.linear(), arg.outputBytes()});
     } else if (arg.isRecord()) {
       at = h.place(inputs[next++].bytes);
     } else {
@@ -32,7 +32,7 @@ RawCall EncodeCall(host::Host& h, int slot, std::span<const host::Value> inputs)
 RawCall QuietCall(host::Host& h, int slot) {
   const host::SlotInfo& info = host::slots()[static_cast<size_t>(slot)];
   std::vector<host::Value> inputs;
-  for (const host::ArgSpec& arg : info.args) {
+  for (const host::ArgumentDecl& arg : info.args) {
     if (arg.isOutput()) continue;
     inputs.push_back(arg.isRecord() ? host::Value::record({0, 0, 0, 0}) : host::Value::of(0));
   }
