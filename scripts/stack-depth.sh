@@ -23,7 +23,7 @@ trap 'rm -f "$report"; rm -rf "$work"' EXIT
 
 export CGA_STACK_REPORT=$report
 if [ "$tests" = 1 ]; then
-  ctest --preset check -j 6 -E '^dos' > "$work/ctest.log" ||
+  ctest --preset check -j 6 -LE dosbox > "$work/ctest.log" ||
     { echo "stack-depth.sh: tests failed:" >&2; grep -A3 'tests failed' "$work/ctest.log" >&2; }
 fi
 # The inputs in six shards, each played by a fuzz_replay of its own.
