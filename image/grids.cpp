@@ -65,13 +65,12 @@ void DrawGridFrom(uint16_t spacing, uint16_t ax, uint16_t ay) {
 
 }  // namespace
 
-void DrawGrid(int16_t spacing) {
-  DrawGridFrom(static_cast<uint16_t>(spacing), 0, 0);
+void DrawGrid(uint16_t spacing) {
+  DrawGridFrom(spacing, 0, 0);
 }
 
-void DrawGridOffset(int16_t spacing, int16_t xOffset, int16_t yOffset) {
-  DrawGridFrom(static_cast<uint16_t>(spacing), static_cast<uint16_t>(xOffset),
-               static_cast<uint16_t>(yOffset));
+void DrawGridOffset(uint16_t spacing, int16_t xOffset, int16_t yOffset) {
+  DrawGridFrom(spacing, static_cast<uint16_t>(xOffset), static_cast<uint16_t>(yOffset));
 }
 
 // Counts above the list's limit are taken as the limit.
