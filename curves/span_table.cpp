@@ -22,8 +22,8 @@ uint16_t RowQuotient(const SpanTable& t, int16_t y) {
 
 Span ReadSpan(const SpanTable& t, uint16_t i) {
   const auto at = static_cast<uint16_t>(i * kEntryBytes);
-  return {static_cast<int16_t>(platform::farRead16(t.entries, at)),
-          static_cast<int16_t>(platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))};
+  return {static_cast<int16_t>(Platform::farRead16(t.entries, at)),
+          static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))};
 }
 
 // The first world row of entry i.
@@ -49,19 +49,19 @@ void ResetSpanTable(const SpanTable& t) {
   const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
   for (uint16_t i = 0; i < t.count; ++i) {
     const auto at = static_cast<uint16_t>(i * kEntryBytes);
-    platform::farWrite16(t.entries, at, lo);
-    platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), hi);
+    Platform::farWrite16(t.entries, at, lo);
+    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), hi);
   }
 }
 
 void RecordPoint(const SpanTable& t, int16_t x, int16_t y) {
   if (y < t.window.ymin || y > t.window.ymax) return;
   const auto at = static_cast<uint16_t>((RowQuotient(t, y) - t.firstQuotient) * kEntryBytes);
-  if (x < static_cast<int16_t>(platform::farRead16(t.entries, at))) {
-    platform::farWrite16(t.entries, at, static_cast<uint16_t>(x));
+  if (x < static_cast<int16_t>(Platform::farRead16(t.entries, at))) {
+    Platform::farWrite16(t.entries, at, static_cast<uint16_t>(x));
   }
-  if (x > static_cast<int16_t>(platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))) {
-    platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(x));
+  if (x > static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))) {
+    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(x));
   }
 }
 

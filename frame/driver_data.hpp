@@ -42,7 +42,7 @@ constexpr DriverData kInitialDriverData = {
 };
 
 inline DriverData& Data() {
-  return platform::driverData();
+  return Platform::driverData();
 }
 
 }  // namespace cga

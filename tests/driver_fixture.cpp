@@ -103,7 +103,7 @@ host::Outcome DriverTest::Open(int largestFactor) {
 }
 
 void DriverTest::AttachDriver() {
-  platform::native::Attach(pc(), h().imageSegment());
+  platform::native::attach(pc(), h().imageSegment());
 }
 
 }  // namespace cgatest

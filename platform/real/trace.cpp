@@ -21,7 +21,8 @@
 namespace {
 
 using cga::FarPtr;
-using platform::real::Interrupt;
+using platform::real::interrupt;
+using platform::real::RealPlatform;
 using platform::real::ServiceReply;
 
 // ---- Which input record each slot is handed, from the slot list -----------
@@ -126,8 +127,8 @@ uint16_t Near(const void* p) {
 
 // A request with DS:DX at the file name; AX gives the handle.
 bool FileRequest(uint16_t ax, uint16_t cx) {
-  const uint16_t own = platform::codeSegment();
-  const ServiceReply r = Interrupt<0x21>(ax, 0, Near(cga::trace::kFileName), own, own, cx);
+  const uint16_t own = RealPlatform::codeSegment();
+  const ServiceReply r = interrupt<0x21>(ax, 0, Near(cga::trace::kFileName), own, own, cx);
   if (r.carry) return false;
   g_trace.handle = r.ax;
   return true;
@@ -135,8 +136,8 @@ bool FileRequest(uint16_t ax, uint16_t cx) {
 
 // A request with BX the file's handle and CX:DX = 0.
 bool HandleRequest(uint16_t ax) {
-  const uint16_t own = platform::codeSegment();
-  return !Interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
+  const uint16_t own = RealPlatform::codeSegment();
+  return !interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
 }
 
 void Stop() {
@@ -146,9 +147,9 @@ void Stop() {
 
 void Flush() {
   if (g_trace.state != State::Open || g_trace.used == 0) return;
-  const uint16_t own = platform::codeSegment();
+  const uint16_t own = RealPlatform::codeSegment();
   const ServiceReply r =
-      Interrupt<0x21>(0x4000, g_trace.handle, Near(g_trace.buffer), own, own, g_trace.used);
+      interrupt<0x21>(0x4000, g_trace.handle, Near(g_trace.buffer), own, own, g_trace.used);
   const bool wrote = !r.carry && r.ax == g_trace.used;
   g_trace.used = 0;
   if (!wrote) Stop();
@@ -196,14 +197,14 @@ int16_t Signed(uint16_t word) {
 uint32_t RecordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, FarPtr p) {
   switch (r.kind) {
     case 'P':
-      return cga::PStringBytes(platform::farRead8(p), slot == kDrawSizedTextAt);
+      return cga::PStringBytes(RealPlatform::farRead8(p), slot == kDrawSizedTextAt);
     case 'C':
       return cga::CStringBytes(Signed(words[r.maxLength]),
-                               [p](uint16_t i) { return platform::farRead8(p, i); });
+                               [p](uint16_t i) { return RealPlatform::farRead8(p, i); });
     case 'L':
       return cga::DotListBytes(words[r.count], [p](uint16_t at) {
-        return platform::farRead16(p, at) == 0 &&
-               platform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
+        return RealPlatform::farRead16(p, at) == 0 &&
+               RealPlatform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
       });
     default:
       return cga::BitmapBytes(Signed(words[r.rows]), Signed(words[r.rowBytes]),
@@ -247,7 +248,7 @@ void Start(const uint16_t* words) {
   const FarPtr loadRecord{words[1], words[0]};
   for (char c : cga::trace::kSignature) PutByte(static_cast<uint8_t>(c));
   PutWord(cga::trace::kVersion);
-  PutWord(platform::farRead16(loadRecord, cga::kMagicField));
+  PutWord(RealPlatform::farRead16(loadRecord, cga::kMagicField));
   uint16_t notice = 0;
   while (cga_image_start[cga::kNoticeOffset + notice] != '$') ++notice;
   ++notice;  // with the '$'
