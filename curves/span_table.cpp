@@ -4,6 +4,7 @@
 #include "frame/operations.hpp"
 #include "raster/raster_line.hpp"
 #include "state/word_math.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -65,14 +66,16 @@ void RecordPoint(const SpanTable& t, int16_t x, int16_t y) {
   }
 }
 
-void FillSpanRows(const SpanTable& t) {
+WorldPoint FillSpanRows(const SpanTable& t, WorldPoint end) {
   const GraphicsState& g = Data().graphics;
   for (uint16_t i = 0; i < t.count; ++i) {
     const Span s = ReadSpan(t, i);
     if (s.lo > s.hi || s.lo > g.xmax || s.hi < g.xmin) continue;
     const int16_t y = EntryRow(t, i);
-    DrawLine(s.lo, y, s.hi, y);
+    DrawWorldSegment(s.lo, y, s.hi, y);
+    end = {s.hi, y};
   }
+  return end;
 }
 
 void RasterSpanRows(const SpanTable& t) {

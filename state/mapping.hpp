@@ -16,6 +16,10 @@ struct WorldWindow {
   int16_t xmin, ymin, xmax, ymax;
 };
 
+struct WorldPoint {
+  int16_t x, y;
+};
+
 struct DevicePoint {
   int16_t x, y;
 };
