@@ -1,7 +1,5 @@
 // Solid and dashed lines in world coordinates: move the current position,
 // clip, map and hand the device segment to a line drawer.
-#include <utility>
-
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/pixel.hpp"
