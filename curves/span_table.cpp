@@ -37,7 +37,12 @@ int16_t EntryRow(const SpanTable& t, uint16_t i) {
 SpanTable SpanTableRows() {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
-  SpanTable t{d.device.saveBuffer, {}, g.ymin, MappingFactor(g), 0, 0};
+  SpanTable t{.entries = d.device.saveBuffer,
+              .window = {},
+              .windowTop = g.ymin,
+              .factor = MappingFactor(g),
+              .firstQuotient = 0,
+              .count = 0};
   if (!DrawableWindow(t.window)) return t;
   t.firstQuotient = RowQuotient(t, t.window.ymin);
   t.count = static_cast<uint16_t>(RowQuotient(t, t.window.ymax) - t.firstQuotient + 1);
