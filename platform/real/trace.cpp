@@ -37,20 +37,20 @@ struct SlotRecord {
   bool valid = true;
 };
 
-constexpr bool Equal(const char* a, const char* b, int n) {
+constexpr bool equal(const char* a, const char* b, int n) {
   for (int i = 0; i < n; ++i) {
     if (a[i] != b[i]) return false;
   }
   return b[n] == 0;
 }
 
-constexpr bool IsPointerKind(char kind) {
+constexpr bool isPointerKind(char kind) {
   return kind == 'W' || kind == 'S' || kind == 'D' || kind == 'P' || kind == 'C' || kind == 'M' ||
          kind == 'L';
 }
 
 // Walks "name:kind name:kind ...".
-constexpr SlotRecord ParseSlot(const char* args) {
+constexpr SlotRecord parseSlot(const char* args) {
   SlotRecord r;
   uint8_t word = 0;
   for (int i = 0; args[i] != 0;) {
@@ -59,19 +59,19 @@ constexpr SlotRecord ParseSlot(const char* args) {
     const int nameLength = i - name;
     const char kind = args[i + 1];
     const char* n = args + name;
-    if (Equal(n, "maxlen", nameLength)) r.maxLength = word;
-    if (Equal(n, "count", nameLength)) r.count = word;
-    if (Equal(n, "rows", nameLength)) r.rows = word;
-    if (Equal(n, "rowbytes", nameLength)) r.rowBytes = word;
-    if (Equal(n, "lastcol", nameLength)) r.lastColumn = word;
-    if (Equal(n, "lastrow", nameLength)) r.lastRow = word;
-    if (Equal(n, "orientation", nameLength)) r.orientation = word;
+    if (equal(n, "maxlen", nameLength)) r.maxLength = word;
+    if (equal(n, "count", nameLength)) r.count = word;
+    if (equal(n, "rows", nameLength)) r.rows = word;
+    if (equal(n, "rowbytes", nameLength)) r.rowBytes = word;
+    if (equal(n, "lastcol", nameLength)) r.lastColumn = word;
+    if (equal(n, "lastrow", nameLength)) r.lastRow = word;
+    if (equal(n, "orientation", nameLength)) r.orientation = word;
     if (kind == 'P' || kind == 'C' || kind == 'M' || kind == 'L') {
       if (r.kind != 0) r.valid = false;
       r.kind = kind;
       r.at = word;
     }
-    word = static_cast<uint8_t>(word + (IsPointerKind(kind) ? 2 : 1));
+    word = static_cast<uint8_t>(word + (isPointerKind(kind) ? 2 : 1));
     i += 2;
     while (args[i] == ' ') ++i;
   }
@@ -84,18 +84,18 @@ struct SlotTrace {
 };
 
 constexpr std::array<SlotTrace, cga::kSlotCount> kSlots = {{
-#define CGA_SLOT(slot, name, words, result, args) {words, ParseSlot(args)},
+#define CGA_SLOT(slot, name, words, result, args) {words, parseSlot(args)},
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 }};
 
-constexpr bool AllValid() {
+constexpr bool allValid() {
   for (const SlotTrace& s : kSlots) {
     if (!s.record.valid) return false;
   }
   return true;
 }
-static_assert(AllValid(), "a slot is handed at most one input record");
+static_assert(allValid(), "a slot is handed at most one input record");
 
 enum Entry : uint16_t {
 #define CGA_SLOT(slot, name, words, result, args) k##name = slot,
@@ -121,63 +121,63 @@ constinit Trace g_trace;
 
 extern "C" const char cga_image_start[];
 
-uint16_t Near(const void* p) {
+uint16_t nearOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
 // A request with DS:DX at the file name; AX gives the handle.
-bool FileRequest(uint16_t ax, uint16_t cx) {
+bool fileRequest(uint16_t ax, uint16_t cx) {
   const uint16_t own = RealPlatform::codeSegment();
-  const ServiceReply r = interrupt<0x21>(ax, 0, Near(cga::trace::kFileName), own, own, cx);
+  const ServiceReply r = interrupt<0x21>(ax, 0, nearOffset(cga::trace::kFileName), own, own, cx);
   if (r.carry) return false;
   g_trace.handle = r.ax;
   return true;
 }
 
 // A request with BX the file's handle and CX:DX = 0.
-bool HandleRequest(uint16_t ax) {
+bool handleRequest(uint16_t ax) {
   const uint16_t own = RealPlatform::codeSegment();
   return !interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
 }
 
-void Stop() {
-  HandleRequest(0x3E00);  // close
+void stop() {
+  handleRequest(0x3E00);  // close
   g_trace.state = State::Off;
 }
 
-void Flush() {
+void flush() {
   if (g_trace.state != State::Open || g_trace.used == 0) return;
   const uint16_t own = RealPlatform::codeSegment();
   const ServiceReply r =
-      interrupt<0x21>(0x4000, g_trace.handle, Near(g_trace.buffer), own, own, g_trace.used);
+      interrupt<0x21>(0x4000, g_trace.handle, nearOffset(g_trace.buffer), own, own, g_trace.used);
   const bool wrote = !r.carry && r.ax == g_trace.used;
   g_trace.used = 0;
-  if (!wrote) Stop();
+  if (!wrote) stop();
 }
 
 // ---- Appending to the buffer ------------------------------------------------
 
-void PutByte(uint8_t value) {
+void putByte(uint8_t value) {
   if (g_trace.state != State::Open) return;
   g_trace.buffer[g_trace.used++] = value;
-  if (g_trace.used == kBufferBytes) Flush();
+  if (g_trace.used == kBufferBytes) flush();
 }
 
-void PutWord(uint16_t value) {
-  PutByte(static_cast<uint8_t>(value));
-  PutByte(static_cast<uint8_t>(value >> 8));
+void putWord(uint16_t value) {
+  putByte(static_cast<uint8_t>(value));
+  putByte(static_cast<uint8_t>(value >> 8));
 }
 
 // Bytes from far memory, offsets wrapping inside the segment: string
 // moves of what fits the buffer and the segment at a time.
-void PutFar(FarPtr from, uint32_t count) {
+void putFar(FarPtr from, uint32_t count) {
   while (count != 0 && g_trace.state == State::Open) {
     uint32_t take = kBufferBytes - g_trace.used;
     if (take > count) take = count;
     const uint32_t toSegmentEnd = cga::kSegmentBytes - from.offset;
     if (take > toSegmentEnd) take = toSegmentEnd;
     uint32_t source = from.offset;
-    uint32_t target = Near(g_trace.buffer + g_trace.used);
+    uint32_t target = nearOffset(g_trace.buffer + g_trace.used);
     uint32_t n = take;
     asm volatile("movw %w[segment], %%fs\n\trep movsb %%fs:(%%esi), %%es:(%%edi)"
                  : "+S"(source), "+D"(target), "+c"(n)
@@ -186,20 +186,20 @@ void PutFar(FarPtr from, uint32_t count) {
     g_trace.used = static_cast<uint16_t>(g_trace.used + take);
     from.offset = static_cast<uint16_t>(from.offset + take);
     count -= take;
-    if (g_trace.used == kBufferBytes) Flush();
+    if (g_trace.used == kBufferBytes) flush();
   }
 }
 
-int16_t Signed(uint16_t word) {
+int16_t asSigned(uint16_t word) {
   return static_cast<int16_t>(word);
 }
 
-uint32_t RecordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, FarPtr p) {
+uint32_t recordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, FarPtr p) {
   switch (r.kind) {
     case 'P':
       return cga::PStringBytes(RealPlatform::farRead8(p), slot == kDrawSizedTextAt);
     case 'C':
-      return cga::CStringBytes(Signed(words[r.maxLength]),
+      return cga::CStringBytes(asSigned(words[r.maxLength]),
                                [p](uint16_t i) { return RealPlatform::farRead8(p, i); });
     case 'L':
       return cga::DotListBytes(words[r.count], [p](uint16_t at) {
@@ -207,18 +207,18 @@ uint32_t RecordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, 
                RealPlatform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
       });
     default:
-      return cga::BitmapBytes(Signed(words[r.rows]), Signed(words[r.rowBytes]),
-                              Signed(words[r.lastColumn]), Signed(words[r.lastRow]),
+      return cga::BitmapBytes(asSigned(words[r.rows]), asSigned(words[r.rowBytes]),
+                              asSigned(words[r.lastColumn]), asSigned(words[r.lastRow]),
                               static_cast<uint8_t>(words[r.orientation]));
   }
 }
 
 // The slot and its words, straight into the buffer when they fit.
-void PutCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
+void putCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
   const uint16_t bytes = static_cast<uint16_t>(2 + 2 * count);
   if (g_trace.used + bytes >= kBufferBytes) {
-    PutWord(slot);
-    for (uint8_t i = 0; i < count; ++i) PutWord(words[i]);
+    putWord(slot);
+    for (uint8_t i = 0; i < count; ++i) putWord(words[i]);
     return;
   }
   auto* to = reinterpret_cast<uint16_t*>(g_trace.buffer + g_trace.used);
@@ -227,45 +227,45 @@ void PutCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
   g_trace.used = static_cast<uint16_t>(g_trace.used + bytes);
 }
 
-void PutCall(uint16_t slot, const uint16_t* words) {
+void putCall(uint16_t slot, const uint16_t* words) {
   const SlotTrace& s = kSlots[slot];
-  PutCallWords(slot, words, s.words);
+  putCallWords(slot, words, s.words);
   if (s.record.kind == 0) return;
   const FarPtr p{words[s.record.at + 1], words[s.record.at]};
-  const uint32_t bytes = RecordBytes(slot, s.record, words, p);
-  PutWord(static_cast<uint16_t>(bytes));
-  PutWord(static_cast<uint16_t>(bytes >> 16));
-  PutFar(p, bytes);
+  const uint32_t bytes = recordBytes(slot, s.record, words, p);
+  putWord(static_cast<uint16_t>(bytes));
+  putWord(static_cast<uint16_t>(bytes >> 16));
+  putFar(p, bytes);
 }
 
 // Makes the file and puts the header: the notice as printed at load.
-void Start(const uint16_t* words) {
-  if (!FileRequest(0x3C00, 0)) {  // create, no attributes
+void start(const uint16_t* words) {
+  if (!fileRequest(0x3C00, 0)) {  // create, no attributes
     g_trace.state = State::Off;
     return;
   }
   g_trace.state = State::Open;
   const FarPtr loadRecord{words[1], words[0]};
-  for (char c : cga::trace::kSignature) PutByte(static_cast<uint8_t>(c));
-  PutWord(cga::trace::kVersion);
-  PutWord(RealPlatform::farRead16(loadRecord, cga::kMagicField));
+  for (char c : cga::trace::kSignature) putByte(static_cast<uint8_t>(c));
+  putWord(cga::trace::kVersion);
+  putWord(RealPlatform::farRead16(loadRecord, cga::kMagicField));
   uint16_t notice = 0;
   while (cga_image_start[cga::kNoticeOffset + notice] != '$') ++notice;
   ++notice;  // with the '$'
-  PutWord(notice);
+  putWord(notice);
   for (uint16_t i = 0; i < notice; ++i) {
-    PutByte(static_cast<uint8_t>(cga_image_start[cga::kNoticeOffset + i]));
+    putByte(static_cast<uint8_t>(cga_image_start[cga::kNoticeOffset + i]));
   }
 }
 
 // Opens the file closed at CloseDisplay again, at its end.
-void Reopen() {
-  if (!FileRequest(0x3D01, 0)) {  // open for writing
+void reopen() {
+  if (!fileRequest(0x3D01, 0)) {  // open for writing
     g_trace.state = State::Off;
     return;
   }
   g_trace.state = State::Open;
-  if (!HandleRequest(0x4202)) Stop();  // to the end: CX:DX = 0
+  if (!handleRequest(0x4202)) stop();  // to the end: CX:DX = 0
 }
 
 }  // namespace
@@ -275,15 +275,15 @@ void Reopen() {
 // the entry in EDX.
 extern "C" void cga_trace_call(const uint16_t* words, uint32_t entry) {
   if (entry == kLoadEntry) {
-    if (g_trace.state == State::Unstarted) Start(words);
+    if (g_trace.state == State::Unstarted) start(words);
     return;
   }
-  if (g_trace.state == State::Closed) Reopen();
+  if (g_trace.state == State::Closed) reopen();
   if (g_trace.state != State::Open) return;
-  PutCall(static_cast<uint16_t>(entry), words);
-  if (entry == kCloseDisplay || entry == kFreeBuffers) Flush();
+  putCall(static_cast<uint16_t>(entry), words);
+  if (entry == kCloseDisplay || entry == kFreeBuffers) flush();
   if (entry == kCloseDisplay && g_trace.state == State::Open) {
-    HandleRequest(0x3E00);
+    handleRequest(0x3E00);
     g_trace.state = State::Closed;
   }
 }
