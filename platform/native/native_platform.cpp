@@ -3,7 +3,10 @@
 // pass its write guard.
 #include "platform/native/native_platform.hpp"
 
+#if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define CGA_NATIVE_X86 1
+#endif
 
 #include "platform/native/native_context.hpp"
 #include "platform/native/native_image_layout.hpp"
@@ -87,6 +90,7 @@ void copyRowChecked(uint16_t offset, uint16_t count, cga::FarPtr p, CopyDirectio
   }
 }
 
+#if defined(CGA_NATIVE_X86)
 // A row of up to 80 bytes (a screen's width) as overlapping moves as wide
 // as the processor has, the last ending at the row's end, every load before
 // the first store (so that no load waits for a store before it); longer
@@ -126,6 +130,14 @@ struct Avx2Row {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + count - 32), last);
   }
 };
+#else
+// Other processors (WebAssembly): the C library's copy.
+struct PlainRow {
+  static void copy(uint8_t* to, const uint8_t* from, uint16_t count) {
+    __builtin_memcpy(to, from, count);
+  }
+};
+#endif
 
 // The rows between the frame and a far run that lies in its segment below
 // 1 MiB, the direction and the row copy chosen once for all rows.
@@ -172,6 +184,7 @@ template <class Row>
   }
 }
 
+#if defined(CGA_NATIVE_X86)
 [[gnu::target("avx2")]] void copyRowsAvx2(uint16_t offset, uint16_t count, uint16_t rows,
                                           cga::FarPtr p, CopyDirection direction) {
   copyRowsWith<Avx2Row>(offset, count, rows, p, direction);
@@ -180,16 +193,21 @@ template <class Row>
 // Asked once, as the library loads (which asks for the processor's
 // features to be read first).
 const bool g_hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
 
 }  // namespace
 
 void copyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
               CopyDirection direction) {
+#if defined(CGA_NATIVE_X86)
   if (g_hasAvx2) {
     copyRowsAvx2(offset, count, rows, p, direction);
   } else {
     copyRowsWith<Sse2Row>(offset, count, rows, p, direction);
   }
+#else
+  copyRowsWith<PlainRow>(offset, count, rows, p, direction);
+#endif
 }
 
 namespace {
