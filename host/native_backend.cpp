@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "frame/argument_words.hpp"
 #include "frame/dispatch.hpp"
 #include "host/backend.hpp"
 #include "host/host_error.hpp"
@@ -27,7 +28,7 @@ constexpr std::array<uint16_t, cga::kSlotCount> kSlotWords = {
 #undef CGA_SLOT
 };
 
-constexpr size_t kMostWords = 16;
+constexpr size_t kMostWords = cga::kMostArgumentWords;
 static_assert(std::ranges::max(kSlotWords) <= kMostWords);
 
 struct Entry {

@@ -40,8 +40,8 @@ struct LineSteps {
   uint8_t unused;
 };
 
-// Fields the line walkers of the driver file read by offset.
-static_assert(sizeof(LineSteps) == 24);
+// The driver file's walkers take the offsets of these fields from
+// platform/real/assembly_facts.cpp.
 
 inline int Distance(int a, int b) {
   return a < b ? b - a : a - b;

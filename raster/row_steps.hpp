@@ -20,7 +20,7 @@ struct RowSteps {
   uint8_t middle;      // 0 to kMostMiddleBytes
 };
 
-// Fields the row writers of the driver file read by offset.
-static_assert(sizeof(RowSteps) == 12);
+// The driver file's row writers take the offsets of these fields from
+// platform/real/assembly_facts.cpp.
 
 }  // namespace cga

@@ -1,7 +1,7 @@
 # cga_add_driver_file(NAME [DEFINES defines...] [SOURCES sources...]): the
 # core and this folder's sources, with the extra defines and sources,
-# compiled with cga_real_flags and linked by image.ld (optimised again as one
-# program, with the same flags) into NAME.elf, target NAME_elf; then
+# compiled with cga_real_flags and REAL_LTO_FLAGS and linked by image.ld
+# (optimised again as one program, with the same flags) into NAME.elf, target NAME_elf; then
 # ${CMAKE_BINARY_DIR}/NAME.exe, made by target NAME_image in every build.
 function(cga_add_driver_file name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEFINES;SOURCES")
@@ -13,9 +13,11 @@ function(cga_add_driver_file name)
   set_target_properties(${name}_elf PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf
                                                LINK_DEPENDS ${linker_script})
   target_link_libraries(${name}_elf PRIVATE cga_real_flags)
+  add_dependencies(${name}_elf cga_assembly_facts_header)
   target_compile_definitions(${name}_elf PRIVATE ${arg_DEFINES})
+  target_compile_options(${name}_elf PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${REAL_LTO_FLAGS}>)
   target_link_options(${name}_elf PRIVATE
-    ${REAL_CXX_FLAGS} -static -no-pie -Wl,-T,${linker_script} -Wl,--gc-sections
+    ${REAL_CXX_FLAGS} ${REAL_LTO_FLAGS} -static -no-pie -Wl,-T,${linker_script} -Wl,--gc-sections
     -Wl,--orphan-handling=error -Wl,--no-warn-rwx-segments -Wl,--build-id=none
     -Wl,-Map,${base}.map)
 

@@ -1,17 +1,8 @@
-// Numbers the entry layer (assembly), the C++ side of the real platform
-// and the tests of the driver file share. Preprocessor definitions only, so
-// that the assembler can include this file too.
+// The driver's own stack, which the entry layer (assembly) places and the
+// tests of the driver file look at. A preprocessor definition, so that the
+// assembler can include this file too; the facts the assembly takes from the
+// C++ side come from assembly_facts.cpp.
 #pragma once
-
-// Image offset of DeviceInfo's name inside the DriverData global, which the
-// far pointer at image offset 3 holds (checked against the struct in C++).
-#define CGA_DEVICE_NAME_OFFSET 16
-
-// The most argument words any entry point pops.
-#define CGA_MAX_ARGUMENT_WORDS 9
-
-// GS holds this during a call: the frame base, 4000h bytes below B800:0000.
-#define CGA_FRAME_BASE_SEGMENT 0xB400
 
 // The driver's own stack, the last bytes of the image in memory, past the
 // end of the file.

@@ -1,21 +1,12 @@
 // The real platform's data area, its image symbols and its DOS and BIOS
 // requests, made as software interrupts.
 #include "platform/real/real_platform.hpp"
-
-#include <cstddef>
-
 #include "frame/driver_data.hpp"
-#include "platform/real/image_layout.hpp"
 #include "platform/real/interrupts.hpp"
-#include "raster/frame_layout.hpp"
 
 namespace platform::real {
 
 constinit cga::DriverData cga_driver_data = cga::kInitialDriverData;
-
-static_assert(CGA_FRAME_BASE_SEGMENT == cga::kFrameBaseSegment);
-static_assert(offsetof(cga::DriverData, device.name) == CGA_DEVICE_NAME_OFFSET,
-              "the far pointer at image offset 3 must reach the device name");
 
 namespace {
 
