@@ -39,7 +39,7 @@ void DrawSegment(LineKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) 
 
 // The line of `kind` from the current position by (dx, dy); its far end
 // becomes the current position before any clipping.
-void DrawFromCurrent(LineKind kind, int16_t dx, int16_t dy) {
+[[gnu::always_inline]] inline void DrawFromCurrent(LineKind kind, int16_t dx, int16_t dy) {
   GraphicsState& g = Data().graphics;
   const int16_t x1 = g.currentX, y1 = g.currentY;
   g.currentX = static_cast<int16_t>(x1 + dx);
