@@ -1,6 +1,7 @@
 // The real platform's data area, its image symbols and its DOS and BIOS
 // requests, made as software interrupts.
 #include "platform/real/real_platform.hpp"
+
 #include "frame/driver_data.hpp"
 #include "platform/real/interrupts.hpp"
 
