@@ -18,7 +18,7 @@ namespace bench {
 
 // Slot numbers by operation name, from the slot list.
 namespace slot {
-#define CGA_SLOT(number, name, words, result, args) constexpr int name = number;
+#define CGA_SLOT(number, name, words, result, clip, args) constexpr int name = number;
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 }  // namespace slot

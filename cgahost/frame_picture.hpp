@@ -18,7 +18,7 @@ constexpr int kScreenHeight = cga::kScreenRows;
 constexpr int kFrameBytes = static_cast<int>(sim::kCgaMemorySize);
 constexpr int kMaxScale = 16;
 
-using Frame = std::array<uint8_t, kFrameBytes>;
+using sim::Frame;
 using FrameBytes = std::span<const uint8_t, kFrameBytes>;
 
 // Pixel value (0-3) of the pixel at x, y, read through the frame layout.

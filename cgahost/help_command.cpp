@@ -17,7 +17,7 @@ Command addHelpCommand(CLI::App& app) {
       ->required()
       ->type_name("");
   return Command{help, "cgahost help OPERATION", [operation] {
-                   const std::string_view text = host::SlotReference(*operation);
+                   const std::string_view text = host::slotReference(*operation);
                    if (text.empty()) {
                      std::cerr << "cgahost: " << unknownOperationMessage(*operation) << '\n';
                      return kExitFailure;

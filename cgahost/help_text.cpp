@@ -7,21 +7,34 @@
 
 namespace cgahost {
 
+namespace {
+
+// How a script writes a record of this form.
+const char* literalForm(host::Shown shown) {
+  switch (shown) {
+    case host::Shown::LengthPrefixedText:
+    case host::Shown::NulTerminatedText:
+      return ":\"...\"";
+    case host::Shown::Bytes:
+      return ":x\"...\"";
+    case host::Shown::Words:
+      return ":[...]";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
 std::string argumentSummary(int slot) {
   const host::SlotInfo& info = host::slots()[static_cast<size_t>(slot)];
   std::string inputs;
   std::string outputs;
-  for (const host::ArgSpec& arg : info.args) {
+  for (const host::ArgumentDecl& arg : info.args) {
     std::string& list = arg.isOutput() ? outputs : inputs;
     if (!list.empty()) list += ' ';
     list += arg.name;
-    if (arg.kind == host::ArgKind::PString || arg.kind == host::ArgKind::CString) {
-      list += ":\"...\"";
-    } else if (arg.kind == host::ArgKind::Bitmap) {
-      list += ":x\"...\"";
-    } else if (arg.kind == host::ArgKind::DotList) {
-      list += ":[...]";
-    }
+    if (arg.isRecord()) list += literalForm(arg.shown());
   }
   if (!outputs.empty()) {
     inputs += (inputs.empty() ? "" : "  ") + std::string("(host: ") + outputs + ")";

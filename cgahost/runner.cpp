@@ -1,12 +1,12 @@
 #include "cgahost/runner.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "frame/device_info.hpp"
+#include "host/hex.hpp"
 
 namespace cgahost {
 
@@ -46,29 +46,26 @@ std::vector<uint8_t> encodePbm(const PrintBand& band) {
   return bytes;
 }
 
-void Runner::takeBand(const Statement& statement, const host::Outcome& outcome) {
+void Runner::takeBand(const host::Band& descriptor) {
   lastBand_.reset();
-  const uint32_t at = outcome.value("band");
-  const int rowBytes = static_cast<int>(outcome.value("rowbytes"));
+  const int rowBytes = descriptor.rowBytes;
   // The driver takes the row count as a signed word and converts at most
   // what SaveBuffer holds.
-  int rows = static_cast<int16_t>(statement.inputs[1].number);
+  int rows = descriptor.rows;
   if (rowBytes > 0 && rows > static_cast<int>(cga::kSaveBufferBytes) / rowBytes) {
     rows = static_cast<int>(cga::kSaveBufferBytes) / rowBytes;
   }
-  if (at >> 16 == 0 || rowBytes <= 0 || rows < 1) return;
+  if (descriptor.segment == 0 || rowBytes <= 0 || rows < 1) return;
   PrintBand band{rows, rowBytes, {}};
   const sim::Memory& memory = host_.pc().memory();
   std::string lines;
   for (int r = 0; r < rows; ++r) {
     std::string line = "band " + std::to_string(r) + " ";
     for (int i = 0; i < rowBytes; ++i) {
-      const uint8_t byte = memory.read8(static_cast<uint16_t>(at >> 16),
-                                        static_cast<uint16_t>((at & 0xFFFF) + r * rowBytes + i));
+      const uint8_t byte = memory.read8(
+          descriptor.segment, static_cast<uint16_t>(descriptor.offset + r * rowBytes + i));
       band.bytes.push_back(byte);
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", byte);
-      line += hex;
+      line += host::hex(byte, 2);
     }
     lines += line + '\n';
   }
@@ -98,7 +95,7 @@ std::optional<ScriptError> Runner::runOne(const Statement& statement) {
     return ScriptError{statement.line, *fault};
   }
   if (!resultLine.empty()) write(resultLine + '\n');
-  if (outcome && name == "GetPrintBand") takeBand(statement, *outcome);
+  if (outcome && outcome->band) takeBand(*outcome->band);
   for (CallObserver* observer : observers_) {
     observer->afterCall(statement, outcome ? &*outcome : nullptr);
   }

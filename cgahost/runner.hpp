@@ -59,15 +59,16 @@ class Runner {
   // none did.
   int outputError() const { return outputError_; }
 
-  // The band of the last GetPrintBand call by name; nullopt when there was
-  // none or it left no rows (no SaveBuffer, or a row count below 1).
+  // The band of the last call handed a band descriptor (GetPrintBand);
+  // nullopt when there was none or it left no rows (no SaveBuffer, or a
+  // row count below 1).
   const std::optional<PrintBand>& lastBand() const { return lastBand_; }
 
  private:
   std::optional<ScriptError> runOne(const Statement& statement);
-  // Reads the band a GetPrintBand call described and prints it, one line
-  // "band ROW HEX" a row.
-  void takeBand(const Statement& statement, const host::Outcome& outcome);
+  // Reads the band a call described and prints it, one line "band ROW HEX"
+  // a row.
+  void takeBand(const host::Band& descriptor);
 
   void write(const std::string& text);
 

@@ -1,9 +1,10 @@
 #include "cgahost/script.hpp"
 
 #include <cctype>
-#include <cstdio>
 
+#include "host/hex.hpp"
 #include "host/host.hpp"
+#include "host/inputs.hpp"
 #include "host/slots.hpp"
 
 namespace cgahost {
@@ -212,9 +213,7 @@ int32_t checkedNumber(std::string_view text, const std::string& what) {
     fail(what + ": '" + std::string(text) + "' is not a number (decimal or 0x hex)");
   }
   if (negative) value = -value;
-  if (value < -32768 || value > 65535) {
-    fail(what + ": " + std::string(text) + " does not fit 16 bits (-32768 to 65535)");
-  }
+  if (!host::fitsWord(value)) fail(what + ": " + std::string(text) + " " + host::kWordRangeMessage);
   return static_cast<int32_t>(value);
 }
 
@@ -240,7 +239,7 @@ std::vector<uint8_t> stringRecord(const Token& token, host::ArgKind kind, const 
   if (token.kind != TokenKind::String) {
     fail(what + ": expected a string \"...\" or bytes x\"...\", got " + describe(token));
   }
-  if (kind == host::ArgKind::PString && token.text.size() > 255) {
+  if (cga::InfoOf(kind).shown == host::Shown::LengthPrefixedText && token.text.size() > 255) {
     fail(what + ": string of " + std::to_string(token.text.size()) +
          " bytes is too long for a length-prefixed string (at most 255)");
   }
@@ -257,13 +256,13 @@ std::vector<uint8_t> dataRecord(const Token& token, const std::string& what) {
   fail(what + ": expected bytes x\"...\" or words [...], got " + describe(token));
 }
 
-Argument inputArgument(const Token& token, const host::ArgSpec& arg, const std::string& what) {
-  switch (arg.kind) {
-    case host::ArgKind::PString:
-    case host::ArgKind::CString:
+Argument inputArgument(const Token& token, const host::ArgumentDecl& arg, const std::string& what) {
+  switch (arg.shown()) {
+    case host::Shown::LengthPrefixedText:
+    case host::Shown::NulTerminatedText:
       return Argument::record(stringRecord(token, arg.kind, what));
-    case host::ArgKind::Bitmap:
-    case host::ArgKind::DotList:
+    case host::Shown::Bytes:
+    case host::Shown::Words:
       return Argument::record(dataRecord(token, what));
     default:
       return Argument::of(numberArgument(token, what));
@@ -271,42 +270,6 @@ Argument inputArgument(const Token& token, const host::ArgSpec& arg, const std::
 }
 
 // ---- Statements -----------------------------------------------------------
-
-// "a", "a and b", "a, b and c".
-std::string joinNames(const std::vector<std::string>& names) {
-  std::string joined;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) joined += i + 1 == names.size() ? " and " : ", ";
-    joined += names[i];
-  }
-  return joined;
-}
-
-// "DrawLine takes 4 arguments (x1 y1 x2 y2), got 3"
-std::string countMismatch(const host::SlotInfo& info, size_t given) {
-  std::string inputs;
-  std::vector<std::string> outputs;
-  for (const host::ArgSpec& arg : info.args) {
-    if (arg.isOutput()) {
-      outputs.push_back(arg.name);
-    } else {
-      inputs += (inputs.empty() ? "" : " ") + arg.name;
-    }
-  }
-  int count = info.inputCount();
-  std::string reason = info.name + " takes ";
-  if (count == 0) {
-    reason += "no arguments";
-  } else {
-    reason += std::to_string(count) + (count == 1 ? " argument" : " arguments");
-  }
-  std::string detail = inputs;
-  if (!outputs.empty()) {
-    detail += (detail.empty() ? "" : "; ") + std::string("the host supplies ") + joinNames(outputs);
-  }
-  if (!detail.empty()) reason += " (" + detail + ")";
-  return reason + ", got " + std::to_string(given);
-}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -375,11 +338,10 @@ Statement namedCall(const std::vector<Token>& tokens, int line) {
   const std::string& name = tokens[0].text;
   const host::SlotInfo* info = host::findSlot(name);
   if (info == nullptr) unknownOperation(name);
-  size_t given = tokens.size() - 1;
-  if (given != static_cast<size_t>(info->inputCount())) fail(countMismatch(*info, given));
+  if (std::optional<std::string> count = host::countProblem(*info, tokens.size() - 1)) fail(*count);
   Statement statement{line, info->slot, false, {}, {}};
   size_t next = 1;
-  for (const host::ArgSpec& arg : info->args) {
+  for (const host::ArgumentDecl& arg : info->args) {
     if (arg.isOutput()) continue;
     statement.inputs.push_back(inputArgument(tokens[next++], arg, info->name + " " + arg.name));
   }
@@ -406,9 +368,7 @@ std::string printable(std::string_view text) {
     if (byte >= 0x20 && byte < 0x7F) {
       shown += c;
     } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += escaped;
+      shown += "\\x" + host::hex(byte, 2);
     }
   }
   return shown;

@@ -1,8 +1,6 @@
 #include "cgahost/script_warnings.hpp"
 
-#include <array>
 #include <string>
-#include <string_view>
 
 #include "cgahost/driver_state.hpp"
 #include "frame/record_sizes.hpp"
@@ -10,24 +8,6 @@
 
 namespace cgahost {
 namespace {
-
-// Operations that draw into the clip window (others, like the banner and
-// the cursor, are not cut by it).
-bool drawsInTheWindow(std::string_view name) {
-  return name.starts_with("Draw") || name == "FillRect" || name == "EraseRect" ||
-         name == "InvertRect";
-}
-
-// The 8 x 8 font: drawn at zoom factor 1 only.
-constexpr std::array<std::string_view, 4> kBitmapText = {"DrawTextAt", "DrawTextRel", "DrawCTextAt",
-                                                         "DrawCTextRel"};
-
-bool isBitmapText(std::string_view name) {
-  for (std::string_view text : kBitmapText) {
-    if (name == text) return true;
-  }
-  return false;
-}
 
 std::string statusMeaning(uint32_t status) {
   switch (status) {
@@ -42,6 +22,12 @@ std::string statusMeaning(uint32_t status) {
 
 int16_t word(const host::Value& value) {
   return static_cast<int16_t>(value.number);
+}
+
+// The call's input of this kind; the slot must take one.
+const host::Value& inputOf(const Statement& statement, const host::SlotInfo& info,
+                           host::ArgKind kind) {
+  return statement.inputs[static_cast<size_t>(info.inputOf(kind))];
 }
 
 }  // namespace
@@ -65,8 +51,9 @@ int orientationOf(uint8_t code) {
 }
 
 void ScriptWarnings::beforeCall(const Statement& statement) {
-  const std::string& name = host::slots()[statement.slot].name;
-  if (drawsInTheWindow(name)) {
+  const host::SlotInfo& info = host::slots()[statement.slot];
+  const std::string& name = info.name;
+  if (info.clip != host::Clip::None) {
     const cga::GraphicsState state = driverDataOf(host_).graphics;
     if (state.xmin == 0 && state.ymin == 0 && state.xmax == 0 && state.ymax == 0) {
       diagnostics_.warn(Warning::ClipWindowUnset, statement.line,
@@ -76,7 +63,7 @@ void ScriptWarnings::beforeCall(const Statement& statement) {
                             "such as SetClipWindow 0 0 319 199)");
     }
   }
-  if (isBitmapText(name)) {
+  if (info.clip == host::Clip::WindowAtFactorOne) {
     const int zoom = driverDataOf(host_).graphics.zoom;
     if (zoom != 1) {
       diagnostics_.warn(Warning::TextAtFactor, statement.line,
@@ -85,53 +72,62 @@ void ScriptWarnings::beforeCall(const Statement& statement) {
                             "use stroke text such as DrawSizedTextAt)");
     }
   }
-  if (!statement.raw) checkRecordSizes(statement, name);
+  if (!statement.raw) checkRecordSizes(statement, info);
 }
 
-void ScriptWarnings::checkRecordSizes(const Statement& statement, const std::string& name) {
-  const std::vector<host::Value>& in = statement.inputs;
-  if (name == "DrawDotList") {
-    const auto count = static_cast<uint16_t>(in[0].number);
-    const size_t read = dotListBytesRead(count, in[1].bytes);
-    if (read > in[1].bytes.size()) {
+// The records whose size their call's words give: a dot list and a bitmap.
+void ScriptWarnings::checkRecordSizes(const Statement& statement, const host::SlotInfo& info) {
+  using host::ArgKind;
+  const auto input = [&](ArgKind kind) -> const host::Value& {
+    return inputOf(statement, info, kind);
+  };
+  if (info.inputOf(ArgKind::DotList) >= 0) {
+    const std::vector<uint8_t>& list = input(ArgKind::DotList).bytes;
+    const auto count = static_cast<uint16_t>(input(ArgKind::DotCount).number);
+    const size_t read = dotListBytesRead(count, list);
+    if (read > list.size()) {
       diagnostics_.warn(Warning::DotListPastData, statement.line,
-                        "DrawDotList count " + std::to_string(count) + " reads " +
+                        info.name + " count " + std::to_string(count) + " reads " +
                             std::to_string(read / cga::kDotBytes) + " points, but the list holds " +
-                            std::to_string(in[1].bytes.size() / cga::kDotBytes) +
+                            std::to_string(list.size() / cga::kDotBytes) +
                             ": the driver reads on past the data");
     }
-  } else if (name == "DrawBitmapRel") {
-    const size_t read = bitmapBytesRead(word(in[1]), word(in[2]), word(in[5]), word(in[6]),
-                                        static_cast<uint8_t>(in[7].number));
-    if (read > in[0].bytes.size()) {
-      diagnostics_.warn(
-          Warning::BitmapPastData, statement.line,
-          "DrawBitmapRel reads " + std::to_string(read) + " bytes of image, but the script gave " +
-              std::to_string(in[0].bytes.size()) + ": the driver reads on past the data");
+  }
+  if (info.inputOf(ArgKind::Bitmap) >= 0) {
+    const std::vector<uint8_t>& image = input(ArgKind::Bitmap).bytes;
+    const BitmapSize size{word(input(ArgKind::BitmapRows)), word(input(ArgKind::BitmapRowBytes)),
+                          word(input(ArgKind::LastColumn)), word(input(ArgKind::LastRow)),
+                          static_cast<uint8_t>(input(ArgKind::Orientation).number)};
+    const size_t read =
+        bitmapBytesRead(size.rows, size.rowBytes, size.lastColumn, size.lastRow, size.orientation);
+    if (read > image.size()) {
+      diagnostics_.warn(Warning::BitmapPastData, statement.line,
+                        info.name + " reads " + std::to_string(read) +
+                            " bytes of image, but the script gave " + std::to_string(image.size()) +
+                            ": the driver reads on past the data");
     }
-    checkTurnedSize(statement);
+    checkTurnedSize(statement.line, info.name, size);
   }
 }
 
 // The rows and bytes a row of a turned bitmap describe the image as drawn:
 // a quarter turn (codes 1, 3, 5, 7) is H wide and W high.
-void ScriptWarnings::checkTurnedSize(const Statement& statement) {
-  const std::vector<host::Value>& in = statement.inputs;
-  const int code = orientationOf(static_cast<uint8_t>(in[7].number));
-  const int w = word(in[5]) + 1;
-  const int h = word(in[6]) + 1;
+void ScriptWarnings::checkTurnedSize(int line, const std::string& name, const BitmapSize& given) {
+  const int code = orientationOf(given.orientation);
+  const int w = given.lastColumn + 1;
+  const int h = given.lastRow + 1;
   if (code == 0 || w < 1 || h < 1) return;
   const bool quarter = code % 2 == 1;
   const int rows = quarter ? w : h;
   const int rowBytes = quarter ? (h - 1) / 8 + 1 : (w - 1) / 8 + 1;
-  if (word(in[1]) == rows && word(in[2]) == rowBytes) return;
+  if (given.rows == rows && given.rowBytes == rowBytes) return;
   const std::string size = std::to_string(w) + " x " + std::to_string(h);
   const std::string drawn = quarter ? std::to_string(h) + " x " + std::to_string(w) : size;
-  diagnostics_.warn(Warning::TurnedBitmapSize, statement.line,
-                    "DrawBitmapRel orientation " + std::to_string(code) + " draws the " + size +
+  diagnostics_.warn(Warning::TurnedBitmapSize, line,
+                    name + " orientation " + std::to_string(code) + " draws the " + size +
                         " source as " + drawn + ": " + std::to_string(rows) + " rows of " +
                         std::to_string(rowBytes) + " bytes, but the call gives " +
-                        std::to_string(word(in[1])) + " rows of " + std::to_string(word(in[2])) +
+                        std::to_string(given.rows) + " rows of " + std::to_string(given.rowBytes) +
                         " bytes");
 }
 

@@ -21,8 +21,13 @@ class ScriptWarnings : public CallObserver {
   void afterCall(const Statement& statement, const host::Outcome* outcome) override;
 
  private:
-  void checkRecordSizes(const Statement& statement, const std::string& name);
-  void checkTurnedSize(const Statement& statement);
+  // A bitmap's words that size it.
+  struct BitmapSize {
+    int16_t rows, rowBytes, lastColumn, lastRow;
+    uint8_t orientation;
+  };
+  void checkRecordSizes(const Statement& statement, const host::SlotInfo& info);
+  void checkTurnedSize(int line, const std::string& name, const BitmapSize& given);
 
   const host::Host& host_;
   Diagnostics& diagnostics_;

@@ -5,6 +5,7 @@
 
 #include "cgahost/script_file.hpp"
 #include "frame/record_sizes.hpp"
+#include "host/hex.hpp"
 #include "host/slots.hpp"
 #include "platform/real/trace_format.hpp"
 #include "sim/bios.hpp"
@@ -14,7 +15,7 @@ namespace cgahost {
 namespace {
 
 using host::ArgKind;
-using host::ArgSpec;
+using host::ArgumentDecl;
 using host::SlotInfo;
 
 // Reads little-endian numbers, and says how far it got when the bytes end.
@@ -41,17 +42,15 @@ class Reader {
 };
 
 std::string hex(uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
-  return text;
+  return "0x" + host::hex(value, digits);
 }
 
 std::string callPlace(size_t number, size_t offset) {
   return "call " + std::to_string(number) + " at byte " + std::to_string(offset);
 }
 
-const ArgSpec* inputRecordOf(const SlotInfo& info) {
-  for (const ArgSpec& arg : info.args) {
+const ArgumentDecl* inputRecordOf(const SlotInfo& info) {
+  for (const ArgumentDecl& arg : info.args) {
     if (arg.isRecord()) return &arg;
   }
   return nullptr;
@@ -95,7 +94,7 @@ std::optional<TraceCall> readCall(Reader& in, size_t number, std::optional<std::
 // Where the call wrote through an output record pointed into video memory.
 bool writesVideoMemory(const TraceCall& call, const SlotInfo& info) {
   size_t word = 0;
-  for (const ArgSpec& arg : info.args) {
+  for (const ArgumentDecl& arg : info.args) {
     if (arg.isOutput()) {
       const uint32_t at = sim::linear(call.words[word], call.words[word + 1]);
       if (at >= sim::kCgaMemory && at < sim::kCgaMemory + sim::kCgaMemorySize) return true;
@@ -147,6 +146,7 @@ std::string wordsLiteral(std::span<const uint8_t> bytes) {
 std::string recordLiteral(ArgKind kind, const std::vector<uint8_t>& bytes) {
   switch (kind) {
     case ArgKind::PString:
+    case ArgKind::MarkedPString:
       if (!bytes.empty() && bytes[0] + 1u == bytes.size()) {
         return stringLiteral(std::span(bytes).subspan(1));
       }
@@ -165,9 +165,9 @@ std::string recordLiteral(ArgKind kind, const std::vector<uint8_t>& bytes) {
   return bytesLiteral(bytes);
 }
 
-std::string numberText(ArgKind kind, uint16_t word) {
-  return kind == ArgKind::Signed ? std::to_string(static_cast<int16_t>(word))
-                                 : std::to_string(word);
+std::string numberText(const ArgumentDecl& arg, uint16_t word) {
+  return arg.shown() == host::Shown::Signed ? std::to_string(static_cast<int16_t>(word))
+                                            : std::to_string(word);
 }
 
 std::string statementText(const TraceCall& call) {
@@ -180,11 +180,11 @@ std::string statementText(const TraceCall& call) {
   }
   line = info.name;
   size_t word = 0;
-  for (const ArgSpec& arg : info.args) {
+  for (const ArgumentDecl& arg : info.args) {
     if (arg.isRecord()) {
       line += " " + recordLiteral(arg.kind, call.record);
     } else if (!arg.isOutput()) {
-      line += " " + numberText(arg.kind, call.words[word]);
+      line += " " + numberText(arg, call.words[word]);
     }
     word += static_cast<size_t>(arg.words());
   }
@@ -241,13 +241,13 @@ Statement traceStatement(const TraceCall& call, int number) {
     return s;
   }
   size_t word = 0;
-  for (const ArgSpec& arg : info.args) {
+  for (const ArgumentDecl& arg : info.args) {
     if (arg.isRecord()) {
       s.inputs.push_back(host::Value::record(call.record));
     } else if (!arg.isOutput()) {
       const uint16_t w = call.words[word];
       s.inputs.push_back(
-          host::Value::of(arg.kind == ArgKind::Signed ? static_cast<int16_t>(w) : w));
+          host::Value::of(arg.shown() == host::Shown::Signed ? static_cast<int16_t>(w) : w));
     }
     word += static_cast<size_t>(arg.words());
   }

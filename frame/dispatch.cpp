@@ -1,19 +1,19 @@
 // The slot entries, made from the slot list; each is checked against the
-// word count the list gives.
+// word count the list gives (the operations are declared from the list, so
+// their argument and result types are the list's).
 #include "frame/dispatch.hpp"
 
 #include "frame/operations.hpp"
 
 namespace cga {
 
-#define CGA_SLOT(slot, name, words, result, args)                             \
-  static_assert(dispatch::Adapter<&name>::kWords == (words), #name " words"); \
-  static_assert(slot >= 0 && slot < kSlotCount);
+#define CGA_SLOT(slot, name, words, result, clip, args) \
+  static_assert(dispatch::Adapter<&name>::kWords == (words), #name " words");
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
 const std::array<SlotEntry, kSlotCount> SlotEntries = {
-#define CGA_SLOT(slot, name, words, result, args) &dispatch::Adapter<&name>::Call,
+#define CGA_SLOT(slot, name, words, result, clip, args) &dispatch::Adapter<&name>::Call,
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 };

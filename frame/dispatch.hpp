@@ -13,16 +13,9 @@
 #include <utility>
 
 #include "frame/far_ptr.hpp"
+#include "frame/operation_table.hpp"
 
 namespace cga {
-
-// One slot for each line of the slot list.
-constexpr int kSlotCount = 0
-#define CGA_SLOT(slot, name, words, result, args) +1
-#include "frame/slot_list.def"
-#undef CGA_SLOT
-    ;
-static_assert(kSlotCount == 52);
 
 using SlotEntry = uint32_t (*)(const uint16_t* words);
 

@@ -1,9 +1,9 @@
 #include "fuzz/call_sequence.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
+#include "host/hex.hpp"
 #include "host/host.hpp"
 #include "host/slots.hpp"
 
@@ -29,6 +29,12 @@ constexpr uint16_t kHostRecordSegment = 0x0200;
 constexpr uint16_t kHostRecordSpan = 0xA000;
 constexpr uint16_t kUpperSegment = 0xF000;
 constexpr uint16_t kTopSegment = 0xFFFF;
+
+// A string's length takes one byte of the input, other records' two.
+bool IsText(const host::ArgumentDecl& arg) {
+  return arg.shown() == host::Shown::LengthPrefixedText ||
+         arg.shown() == host::Shown::NulTerminatedText;
+}
 
 class Reader {
  public:
@@ -56,10 +62,10 @@ class Reader {
   size_t pos_ = 0;
 };
 
-Record DecodeRecord(Reader& in, const host::ArgSpec& arg) {
+Record DecodeRecord(Reader& in, const host::ArgumentDecl& arg) {
   Record r;
   r.output = arg.isOutput();
-  r.size = arg.outputSize();
+  r.size = arg.outputBytes();
   const int places = static_cast<int>(Place::Count) - (r.output ? 1 : 0);  // outputs are never raw
   const auto place = static_cast<Place>(in.byte() % places);
   const uint16_t a = in.word();
@@ -84,8 +90,7 @@ Record DecodeRecord(Reader& in, const host::ArgSpec& arg) {
       return r;
   }
   if (!r.output) {
-    const bool string = arg.kind == host::ArgKind::PString || arg.kind == host::ArgKind::CString;
-    const size_t length = string ? in.byte() : in.word() % (kMaxRecordBytes + 1);
+    const size_t length = IsText(arg) ? in.byte() : in.word() % (kMaxRecordBytes + 1);
     r.bytes = in.bytes(length);
   }
   return r;
@@ -110,7 +115,7 @@ class Writer {
   std::vector<uint8_t> out;
 };
 
-void EncodeRecord(Writer& out, const Record& r, const host::ArgSpec& arg) {
+void EncodeRecord(Writer& out, const Record& r, const host::ArgumentDecl& arg) {
   if (r.raw) {
     out.byte(static_cast<unsigned>(Place::Raw));
     out.word(r.segment);
@@ -128,7 +133,7 @@ void EncodeRecord(Writer& out, const Record& r, const host::ArgSpec& arg) {
     out.word(static_cast<unsigned>((kUpperSegment - r.segment) / 0x100) << 8 | (0xFFFF - r.offset));
   }
   if (r.output) return;
-  if (arg.kind == host::ArgKind::PString || arg.kind == host::ArgKind::CString) {
+  if (IsText(arg)) {
     out.byte(static_cast<unsigned>(r.bytes.size()));
   } else {
     out.word(static_cast<unsigned>(r.bytes.size()));
@@ -155,12 +160,6 @@ void Fill(sim::Memory& m, const Record& r) {
   }
 }
 
-std::string Hex4(unsigned v) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", v & 0xFFFF);
-  return text;
-}
-
 }  // namespace
 
 Case Decode(std::span<const uint8_t> input) {
@@ -170,7 +169,7 @@ Case Decode(std::span<const uint8_t> input) {
   while (!in.done() && c.calls.size() < kMaxCalls) {
     Call call;
     call.slot = in.byte() % host::kSlotCount;
-    for (const host::ArgSpec& arg : host::slots()[static_cast<size_t>(call.slot)].args) {
+    for (const host::ArgumentDecl& arg : host::slots()[static_cast<size_t>(call.slot)].args) {
       if (!arg.isPointer()) {
         call.words.push_back(in.number());
         continue;
@@ -193,7 +192,7 @@ std::vector<uint8_t> Encode(const Case& c) {
     out.byte(static_cast<unsigned>(call.slot));
     size_t word = 0;
     size_t record = 0;
-    for (const host::ArgSpec& arg : host::slots()[static_cast<size_t>(call.slot)].args) {
+    for (const host::ArgumentDecl& arg : host::slots()[static_cast<size_t>(call.slot)].args) {
       if (arg.isPointer()) {
         EncodeRecord(out, call.records[record++], arg);
         word += 2;
@@ -207,9 +206,9 @@ std::vector<uint8_t> Encode(const Case& c) {
 
 std::string Describe(const Call& call) {
   std::string text = host::slots()[static_cast<size_t>(call.slot)].name;
-  for (uint16_t w : call.words) text += " " + Hex4(w);
+  for (uint16_t w : call.words) text += " " + host::hex(w, 4);
   for (const Record& r : call.records) {
-    text += " " + Hex4(r.segment) + ":" + Hex4(r.offset);
+    text += " " + host::hex(r.segment, 4) + ":" + host::hex(r.offset, 4);
     if (r.output) {
       text += "[out " + std::to_string(r.size) + "]";
     } else if (!r.raw) {

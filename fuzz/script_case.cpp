@@ -21,12 +21,12 @@ Call ToCall(const cgahost::Statement& statement) {
                                " takes " + std::to_string(info.words) + " words");
     }
     size_t word = 0;
-    for (const host::ArgSpec& arg : info.args) {  // pointers given as words point anywhere
+    for (const host::ArgumentDecl& arg : info.args) {  // pointers given as words point anywhere
       if (arg.isPointer()) {
         Record r;
         r.raw = !arg.isOutput();
         r.output = arg.isOutput();
-        r.size = arg.outputSize();
+        r.size = arg.outputBytes();
         r.segment = call.words[word];
         r.offset = call.words[word + 1];
         call.records.push_back(r);
@@ -37,7 +37,7 @@ Call ToCall(const cgahost::Statement& statement) {
   }
   uint16_t next = kFirstRecordOffset;
   size_t input = 0;
-  for (const host::ArgSpec& arg : host::slots()[static_cast<size_t>(statement.slot)].args) {
+  for (const host::ArgumentDecl& arg : host::slots()[static_cast<size_t>(statement.slot)].args) {
     if (!arg.isPointer()) {
       call.words.push_back(static_cast<uint16_t>(statement.inputs[input++].number));
       continue;
@@ -46,7 +46,7 @@ Call ToCall(const cgahost::Statement& statement) {
     r.segment = 0x0200;
     r.offset = next;
     r.output = arg.isOutput();
-    r.size = arg.outputSize();
+    r.size = arg.outputBytes();
     if (!r.output) r.bytes = statement.inputs[input++].bytes;
     next = static_cast<uint16_t>(next + r.size + r.bytes.size());
     call.words.push_back(r.segment);

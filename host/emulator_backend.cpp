@@ -14,6 +14,7 @@
 #include <span>
 #include <utility>
 
+#include "host/hex.hpp"
 #include "host/host_error.hpp"
 #include "host/mz.hpp"
 
@@ -39,14 +40,8 @@ constexpr uint32_t kWrapBytes = 0x10000;
 // address ends the call instead.
 constexpr uint64_t kNeverReached = sim::kMemorySize + kWrapBytes - 1;
 
-std::string Hex(uint32_t value, int digits) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*X", digits, static_cast<unsigned>(value));
-  return buf;
-}
-
 std::string Address(uint16_t segment, uint16_t offset) {
-  return Hex(segment, 4) + ":" + Hex(offset, 4);
+  return hex(segment, 4) + ":" + hex(offset, 4);
 }
 
 void Check(uc_err err, const char* what) {
@@ -141,7 +136,7 @@ void WriteCallRegs(uc_engine* uc, sim::Regs r) {
 struct Place {
   uint16_t cs = 0;
   uint32_t ip = 0;  // above FFFFh only where 32-bit code jumped there
-  std::string text() const { return Hex(cs, 4) + ":" + Hex(ip, ip > 0xFFFF ? 8 : 4); }
+  std::string text() const { return hex(cs, 4) + ":" + hex(ip, ip > 0xFFFF ? 8 : 4); }
 };
 Place CurrentPlace(uc_engine* uc) {
   uint32_t eip = 0;
@@ -489,7 +484,7 @@ class UnicornBackend final : public EmulatorBackend {
         return call + " was stopped printing to a console that holds " +
                std::to_string(sim::Pc::kConsoleBytes / 1024) + " KiB already (at " + at + ")";
       case Stop::Interrupt:
-        return call + " stopped at an unexpected interrupt " + Hex(call_.vector, 2) + "h (at " +
+        return call + " stopped at an unexpected interrupt " + hex(call_.vector, 2) + "h (at " +
                at + ")";
       case Stop::Failure:
         return call + " was stopped: the host failed: " + call_.failure;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "host/hex.hpp"
 #include "host/mz.hpp"
 
 namespace host {
@@ -14,11 +15,11 @@ constexpr uint16_t kRecordsLimit = kStackTop - 0x1000;  // leaves the stack its 
 constexpr unsigned kParagraphsPerKb = 64;
 constexpr unsigned kControlBlock = 1;  // the paragraph heading what stays free after the image
 constexpr uint8_t kOutputFill = 0;
+// The key of a band descriptor's third word in a result line.
+constexpr const char* kBandRowBytesKey = "rowbytes";
 
-std::string Hex4(uint32_t v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "0x%04X", static_cast<unsigned>(v & 0xFFFF));
-  return buf;
+std::string hexWord(uint32_t v) {
+  return "0x" + hex(v & 0xFFFF, 4);
 }
 
 // The block the host gets for an image: its load module and the minimum
@@ -28,47 +29,29 @@ size_t ImageBlockParagraphs(const MzModule& module) {
   return std::min<size_t>(loadParagraphs + module.minExtraParagraphs, 0xFFFF);
 }
 
-[[noreturn, gnu::cold]] void NoSlot(int slot) {
+[[noreturn, gnu::cold]] void noSlot(int slot) {
   throw HostError("no slot " + std::to_string(slot));
 }
 
-std::string ArgumentList(const SlotInfo& info) {
-  std::string names;
-  for (const ArgSpec& a : info.args) {
-    if (a.isOutput()) continue;
-    if (!names.empty()) names += ' ';
-    names += a.name;
+Output::Format formatOf(Shown shown) {
+  switch (shown) {
+    case Shown::Hex:
+      return Output::Format::Hex;
+    case Shown::Band:
+      return Output::Format::FarPointer;
+    default:
+      return Output::Format::Decimal;
   }
-  return names;
 }
 
 }  // namespace
 
-std::vector<uint8_t> encodeString(ArgKind kind, std::string_view text) {
-  if (kind == ArgKind::PString) {
-    if (text.size() > 255) {
-      throw HostError("a length-prefixed string holds at most 255 bytes, this one has " +
-                      std::to_string(text.size()));
-    }
-    std::vector<uint8_t> bytes(text.size() + 1);
-    bytes[0] = static_cast<uint8_t>(text.size());
-    for (size_t i = 0; i < text.size(); ++i) bytes[i + 1] = static_cast<uint8_t>(text[i]);
-    return bytes;
-  }
-  if (kind == ArgKind::CString) {
-    std::vector<uint8_t> bytes(text.size() + 1, 0);
-    for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
-    return bytes;
-  }
-  throw HostError("only string arguments take text");
-}
-
 std::string Output::text() const {
   switch (format) {
     case Format::Hex:
-      return key + "=" + Hex4(value);
+      return key + "=" + hexWord(value);
     case Format::FarPointer:
-      return key + "=" + Hex4(value >> 16) + ":" + Hex4(value);
+      return key + "=" + hexWord(value >> 16) + ":" + hexWord(value);
     case Format::Decimal:
       break;
   }
@@ -178,9 +161,15 @@ LoadOutcome Host::callLoadEntry(LoadOptions options) {
   return out;
 }
 
+const SlotInfo& Host::slotAt(int slot) const {
+  if (slot < 0 || slot >= kSlotCount) [[unlikely]] {
+    noSlot(slot);
+  }
+  return slots_[static_cast<size_t>(slot)];
+}
+
 uint16_t Host::entryOffset(int slot) const {
-  if (slot < 0 || slot >= kSlotCount) [[unlikely]]
-    NoSlot(slot);
+  slotAt(slot);
   return pc_.memory().read16(table_.segment, static_cast<uint16_t>(table_.offset + 2 * slot));
 }
 
@@ -191,14 +180,14 @@ namespace {
 [[noreturn, gnu::cold]] void BadReturn(std::string_view operation, const sim::Regs& regs,
                                        size_t wordCount) {
   if (regs.cs != kHostPsp || regs.ip != kHostReturnOffset) {
-    throw HostError(std::string(operation) + " returned to " + Hex4(regs.cs) + ":" + Hex4(regs.ip) +
-                    " instead of the host");
+    throw HostError(std::string(operation) + " returned to " + hexWord(regs.cs) + ":" +
+                    hexWord(regs.ip) + " instead of the host");
   }
   const int pushed = static_cast<int>(2 * wordCount);
   const int popped = static_cast<int16_t>(regs.sp - kStackTop) + pushed;
   if (popped < 0) {
-    throw HostError(std::string(operation) + " left the stack unbalanced: SP is " + Hex4(regs.sp) +
-                    " after the return, not " + Hex4(kStackTop) +
+    throw HostError(std::string(operation) + " left the stack unbalanced: SP is " +
+                    hexWord(regs.sp) + " after the return, not " + hexWord(kStackTop) +
                     ", so it did not even pop its return address");
   }
   throw HostError(std::string(operation) + " left the stack unbalanced: it popped " +
@@ -245,13 +234,15 @@ void Host::callRaw(FarAddress target, std::span<const uint16_t> words,
   farCall(target, words, records, operation, regs);
 }
 
-sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
-                         std::span<const sim::AddressRange> records) {
+// Inlined in both callers, like the far call.
+[[gnu::always_inline]] inline sim::Regs Host::callEntry(
+    const SlotInfo& info, std::span<const uint16_t> words,
+    std::span<const sim::AddressRange> records) {
   if (!loaded()) [[unlikely]] {
     throw HostError("no driver is loaded");
   }
-  const uint16_t entry = entryOffset(slot);
-  const SlotInfo& info = slots_[static_cast<size_t>(slot)];
+  const uint16_t entry =
+      pc_.memory().read16(table_.segment, static_cast<uint16_t>(table_.offset + 2 * info.slot));
   constexpr sim::Regs before = defaultRegs();
   sim::Regs after = before;
   farCall({table_.segment, entry}, words, records, info.name, after);
@@ -265,17 +256,26 @@ sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
   return after;
 }
 
+sim::Regs Host::callSlot(int slot, std::span<const uint16_t> words,
+                         std::span<const sim::AddressRange> records) {
+  return callEntry(slotAt(slot), words, records);
+}
+
 Outcome Host::invoke(int slot, std::span<const Value> inputs) {
-  if (slot < 0 || slot >= kSlotCount) throw HostError("no slot " + std::to_string(slot));
-  const SlotInfo& info = slots()[static_cast<size_t>(slot)];
-  if (static_cast<int>(inputs.size()) != info.inputCount()) {
-    throw HostError(info.name + " takes " + std::to_string(info.inputCount()) + " arguments (" +
-                    ArgumentList(info) + "), got " + std::to_string(inputs.size()));
-  }
+  return invokeSlot(slotAt(slot), inputs);
+}
+
+Outcome Host::invokeSlot(const SlotInfo& info, std::span<const Value> inputs) {
+  if (std::optional<std::string> problem = inputProblem(info, inputs)) throw HostError(*problem);
   resetRecords();
   Encoded call = encodeInputs(info, inputs);
-  const sim::Regs after = callSlot(slot, call.words, call.records);
-  return decodeResults(info, after, call.outputs);
+  const sim::Regs after = callEntry(info, call.words, call.records);
+  Outcome out = decodeResults(info, after, call.outputs);
+  if (out.band) {
+    const int rows = info.inputOf(ArgKind::BandRows);
+    out.band->rows = rows < 0 ? 0 : static_cast<int16_t>(inputs[static_cast<size_t>(rows)].number);
+  }
+  return out;
 }
 
 Host::Encoded Host::encodeInputs(const SlotInfo& info, std::span<const Value> inputs) {
@@ -283,30 +283,20 @@ Host::Encoded Host::encodeInputs(const SlotInfo& info, std::span<const Value> in
   call.outputs.resize(info.args.size());
   size_t next = 0;
   for (size_t i = 0; i < info.args.size(); ++i) {
-    const ArgSpec& arg = info.args[i];
+    const ArgumentDecl& arg = info.args[i];
     if (arg.isOutput()) {
-      call.outputs[i] = reserve(arg.outputSize(), kOutputFill);
-      call.records.push_back({call.outputs[i].linear(), arg.outputSize()});
+      call.outputs[i] = reserve(arg.outputBytes(), kOutputFill);
+      call.records.push_back({call.outputs[i].linear(), arg.outputBytes()});
       call.words.push_back(call.outputs[i].segment);
       call.words.push_back(call.outputs[i].offset);
       continue;
     }
     const Value& v = inputs[next++];
     if (arg.isRecord()) {
-      if (!v.isRecord) {
-        throw HostError("argument '" + arg.name + "' of " + info.name + " is data, not a number");
-      }
       const FarAddress at = place(v.bytes);
       call.words.push_back(at.segment);
       call.words.push_back(at.offset);
     } else {
-      if (v.isRecord) {
-        throw HostError("argument '" + arg.name + "' of " + info.name + " is a number, not data");
-      }
-      if (v.number < -32768 || v.number > 65535) {
-        throw HostError("argument '" + arg.name + "' of " + info.name + ": " +
-                        std::to_string(v.number) + " does not fit 16 bits");
-      }
       call.words.push_back(static_cast<uint16_t>(v.number));
     }
   }
@@ -337,23 +327,23 @@ Outcome Host::decodeResults(const SlotInfo& info, const sim::Regs& after,
   for (size_t i = 0; i < info.args.size(); ++i) {  // status first
     if (info.args[i].kind == ArgKind::OutStatus) {
       out.outputs.push_back(
-          {info.args[i].name, m.read8(outputs[i].linear()), Output::Format::Decimal});
+          {info.args[i].name, m.read8(outputs[i].linear()), formatOf(info.args[i].shown())});
     }
   }
   for (size_t i = 0; i < info.args.size(); ++i) {
-    const ArgSpec& arg = info.args[i];
+    const ArgumentDecl& arg = info.args[i];
     const FarAddress at = outputs[i];
-    if (arg.kind == ArgKind::OutWord) {
-      out.outputs.push_back(
-          {arg.name, m.read16(at.segment, at.offset),
-           arg.name == "segment" ? Output::Format::Hex : Output::Format::Decimal});
+    if (arg.kind == ArgKind::OutWord || arg.kind == ArgKind::OutSegment) {
+      out.outputs.push_back({arg.name, m.read16(at.segment, at.offset), formatOf(arg.shown())});
     } else if (arg.kind == ArgKind::OutBand) {
-      const uint16_t offset = m.read16(at.segment, at.offset);
-      const uint16_t segment = m.read16(at.segment, static_cast<uint16_t>(at.offset + 2));
-      out.outputs.push_back(
-          {arg.name, static_cast<uint32_t>(segment) << 16 | offset, Output::Format::FarPointer});
-      out.outputs.push_back({"rowbytes", m.read16(at.segment, static_cast<uint16_t>(at.offset + 4)),
-                             Output::Format::Decimal});
+      Band band;
+      band.offset = m.read16(at.segment, at.offset);
+      band.segment = m.read16(at.segment, static_cast<uint16_t>(at.offset + 2));
+      band.rowBytes = m.read16(at.segment, static_cast<uint16_t>(at.offset + 4));
+      out.outputs.push_back({arg.name, static_cast<uint32_t>(band.segment) << 16 | band.offset,
+                             formatOf(arg.shown())});
+      out.outputs.push_back({kBandRowBytesKey, band.rowBytes, Output::Format::Decimal});
+      out.band = band;
     }
   }
   return out;
@@ -362,7 +352,7 @@ Outcome Host::decodeResults(const SlotInfo& info, const sim::Regs& after,
 Outcome Host::invoke(std::string_view name, std::span<const Value> inputs) {
   const SlotInfo* info = findSlot(name);
   if (info == nullptr) throw HostError("no operation named " + std::string(name));
-  return invoke(info->slot, inputs);
+  return invokeSlot(*info, inputs);
 }
 
 Outcome Host::invoke(std::string_view name, std::initializer_list<int32_t> numbers) {
@@ -393,8 +383,8 @@ void Host::resetRecords() {
   recordsTop_ = kRecordsOffset;
 }
 
-std::array<uint8_t, sim::kCgaMemorySize> Host::frame() const {
-  std::array<uint8_t, sim::kCgaMemorySize> bytes{};
+sim::Frame Host::frame() const {
+  sim::Frame bytes{};
   pc_.memory().readBytes(sim::kCgaMemory, bytes);
   return bytes;
 }

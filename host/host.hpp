@@ -17,6 +17,7 @@
 #include "frame/load_record.hpp"
 #include "host/backend.hpp"
 #include "host/host_error.hpp"
+#include "host/inputs.hpp"
 #include "host/slots.hpp"
 #include "sim/pc.hpp"
 
@@ -43,24 +44,6 @@ struct HostConfig {
   bool guard = true;
 };
 
-// One argument a caller gives to invoke(): a number, or the bytes of an
-// input record (already encoded: a length-prefixed or NUL-terminated
-// string, bitmap bytes, dot-list words).
-struct Value {
-  bool isRecord = false;
-  int32_t number = 0;
-  std::vector<uint8_t> bytes;
-
-  static Value of(int32_t n) { return Value{false, n, {}}; }
-  static Value record(std::vector<uint8_t> b) { return Value{true, 0, std::move(b)}; }
-  bool operator==(const Value&) const = default;
-};
-
-// Turns text into the string record an argument of this kind expects:
-// a length byte then the text (PString, at most 255 bytes), or the text and
-// a NUL (CString). Throws HostError for a string that does not fit.
-std::vector<uint8_t> encodeString(ArgKind kind, std::string_view text);
-
 struct Output {
   enum class Format { Decimal, Hex, FarPointer };
   std::string key;
@@ -69,12 +52,22 @@ struct Output {
   std::string text() const;  // "key=value"
 };
 
+// What a call wrote into a band descriptor, with the row count it was
+// given.
+struct Band {
+  uint16_t segment = 0;
+  uint16_t offset = 0;
+  uint16_t rowBytes = 0;
+  int16_t rows = 0;
+};
+
 struct Outcome {
   uint16_t ax = 0;
   uint16_t dx = 0;
   // The result (AX, AL or DX:AX) then what the call wrote through the
   // output records: status first, then the others in argument order.
   std::vector<Output> outputs;
+  std::optional<Band> band;  // for a call handed a band descriptor
   const Output* find(std::string_view key) const;
   uint32_t value(std::string_view key) const;  // throws HostError when absent
   // "Name key=value ..." as cgahost prints it; empty when the operation
@@ -117,9 +110,9 @@ class Host {
 
   // Calls a slot with the caller's inputs (every argument but the outputs,
   // in declaration order); output records are supplied by the host. Input
-  // records are placed in host memory for the call. Throws HostError for a
-  // wrong number of inputs, a number that does not fit 16 bits, a record
-  // given for a number or the reverse, or a broken calling convention.
+  // records are placed in host memory for the call. Throws HostError for
+  // inputs that do not fit the slot (inputProblem) or a broken calling
+  // convention.
   Outcome invoke(int slot, std::span<const Value> inputs);
   Outcome invoke(std::string_view name, std::span<const Value> inputs);
   Outcome invoke(std::string_view name, std::initializer_list<int32_t> numbers);
@@ -160,7 +153,7 @@ class Host {
   FarAddress reserve(unsigned size, uint8_t fill = 0);
   void resetRecords();
 
-  std::array<uint8_t, sim::kCgaMemorySize> frame() const;
+  sim::Frame frame() const;
   const std::string& console() const { return pc_.dos().console(); }
 
  private:
@@ -175,6 +168,13 @@ class Host {
   void farCall(FarAddress target, std::span<const uint16_t> words,
                std::span<const sim::AddressRange> records, std::string_view operation,
                sim::Regs& regs);
+  // The slot of this number; throws HostError when there is none.
+  const SlotInfo& slotAt(int slot) const;
+  // invoke() and callSlot() once the slot is known to exist.
+  Outcome invokeSlot(const SlotInfo& info, std::span<const Value> inputs);
+  sim::Regs callEntry(const SlotInfo& info, std::span<const uint16_t> words,
+                      std::span<const sim::AddressRange> records);
+  // Inputs that fit the slot, as the words to push.
   Encoded encodeInputs(const SlotInfo& info, std::span<const Value> inputs);
   Outcome decodeResults(const SlotInfo& info, const sim::Regs& after,
                         std::span<const FarAddress> outputs) const;

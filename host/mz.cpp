@@ -14,7 +14,7 @@ uint16_t Word(std::span<const uint8_t> file, size_t at) {
   return static_cast<uint16_t>(file[at] | file[at + 1] << 8);
 }
 
-HostError Malformed(const std::string& what) {
+HostError malformed(const std::string& what) {
   return HostError("driver file " + what);
 }
 
@@ -22,32 +22,32 @@ HostError Malformed(const std::string& what) {
 
 MzModule parseMz(std::span<const uint8_t> file) {
   if (file.size() < kMzHeaderBytes || Word(file, 0) != kMzSignature) {
-    throw Malformed("is not a DOS executable (no MZ header)");
+    throw malformed("is not a DOS executable (no MZ header)");
   }
   const uint16_t lastPageBytes = Word(file, 2);
   const uint16_t pages = Word(file, 4);
   const uint16_t relocationCount = Word(file, 6);
   const size_t headerBytes = size_t{Word(file, 8)} * 16;
   const size_t relocationTable = Word(file, 0x18);
-  if (pages == 0) throw Malformed("is empty: its MZ header gives it no pages");
+  if (pages == 0) throw malformed("is empty: its MZ header gives it no pages");
   // 0 stands for a full last page.
   if (lastPageBytes >= kPageBytes) {
-    throw Malformed("is malformed: its MZ header gives " + std::to_string(lastPageBytes) +
+    throw malformed("is malformed: its MZ header gives " + std::to_string(lastPageBytes) +
                     " bytes in its last page, which holds 512");
   }
   const size_t fileBytes =
       size_t{pages} * kPageBytes - (lastPageBytes == 0 ? 0 : kPageBytes - lastPageBytes);
   if (fileBytes > file.size()) {
-    throw Malformed("is shorter than its MZ header says (" + std::to_string(file.size()) +
+    throw malformed("is shorter than its MZ header says (" + std::to_string(file.size()) +
                     " bytes, the header gives " + std::to_string(fileBytes) + ")");
   }
   if (headerBytes > fileBytes) {
-    throw Malformed("is malformed: its MZ header (" + std::to_string(headerBytes) +
+    throw malformed("is malformed: its MZ header (" + std::to_string(headerBytes) +
                     " bytes) is longer than the file it describes (" + std::to_string(fileBytes) +
                     " bytes)");
   }
   if (relocationTable + size_t{relocationCount} * 4 > headerBytes) {
-    throw Malformed("is malformed: its relocation table runs past its header (a count of " +
+    throw malformed("is malformed: its relocation table runs past its header (a count of " +
                     std::to_string(relocationCount) + " from byte " +
                     std::to_string(relocationTable) + ", a header of " +
                     std::to_string(headerBytes) + " bytes)");
@@ -63,7 +63,7 @@ MzModule parseMz(std::span<const uint8_t> file) {
     const Relocation r{Word(file, at), Word(file, at + 2)};
     const size_t target = size_t{r.segment} * 16 + r.offset;
     if (target + 2 > module.loadModule.size()) {
-      throw Malformed("relocates a word outside its load module (relocation " + std::to_string(i) +
+      throw malformed("relocates a word outside its load module (relocation " + std::to_string(i) +
                       ", at " + std::to_string(target) + " of " +
                       std::to_string(module.loadModule.size()) + " bytes)");
     }

@@ -6,9 +6,10 @@
 #include <array>
 #include <string>
 
-#include "frame/argument_words.hpp"
 #include "frame/dispatch.hpp"
+#include "frame/operation_table.hpp"
 #include "host/backend.hpp"
+#include "host/hex.hpp"
 #include "host/host_error.hpp"
 #include "host/native_image.hpp"
 #include "platform/native/native_context.hpp"
@@ -22,14 +23,8 @@ using platform::native::kLoadEntryStub;
 using platform::native::kStubSize;
 using platform::native::kStubsOffset;
 
-constexpr std::array<uint16_t, cga::kSlotCount> kSlotWords = {
-#define CGA_SLOT(slot, name, words, result, args) words,
-#include "frame/slot_list.def"
-#undef CGA_SLOT
-};
-
-constexpr size_t kMostWords = cga::kMostArgumentWords;
-static_assert(std::ranges::max(kSlotWords) <= kMostWords);
+// The load entry takes one far pointer.
+constexpr size_t kMostWords = std::max(cga::kMostArgumentWords, 2);
 
 struct Entry {
   cga::SlotEntry run;
@@ -37,42 +32,39 @@ struct Entry {
   bool setsDx;
 };
 
-constexpr bool ReturnsFarPointer(const char* result) {
-  return result[0] == 'D';  // DxAx
-}
-
-constexpr std::array<bool, cga::kSlotCount> kSetsDx = {
-#define CGA_SLOT(slot, name, words, result, args) ReturnsFarPointer(#result),
-#include "frame/slot_list.def"
-#undef CGA_SLOT
+// Each slot's word count and whether it returns DX:AX, from the table of
+// operations, packed for the call's path.
+struct Shape {
+  uint16_t words;
+  bool setsDx;
 };
+constexpr std::array<Shape, cga::kSlotCount> kShapes = [] {
+  std::array<Shape, cga::kSlotCount> shapes{};
+  for (const cga::OperationDecl& op : cga::kOperations) {
+    shapes[op.slot] = {op.words, op.result == cga::ResultKind::DxAx};
+  }
+  return shapes;
+}();
 
-std::string Hex(uint16_t v) {
-  static const char* digits = "0123456789ABCDEF";
-  std::string s(4, '0');
-  for (int i = 3; i >= 0; --i, v >>= 4) s[static_cast<size_t>(i)] = digits[v & 15];
-  return s;
-}
-
-[[noreturn, gnu::cold]] void NoEntry(uint16_t cs, uint16_t ip) {
-  throw HostError("far call to " + Hex(cs) + ":" + Hex(ip) +
+[[noreturn, gnu::cold]] void noEntry(uint16_t cs, uint16_t ip) {
+  throw HostError("far call to " + hex(cs, 4) + ":" + hex(ip, 4) +
                   ", where the native driver has no entry point");
 }
 
-[[noreturn, gnu::cold]] void ImagePastTheEnd(uint16_t cs) {
-  throw HostError("native driver image at " + Hex(cs) + ":0000 runs past 1 MiB");
+[[noreturn, gnu::cold]] void imagePastTheEnd(uint16_t cs) {
+  throw HostError("native driver image at " + hex(cs, 4) + ":0000 runs past 1 MiB");
 }
 
 // The entry behind code offset `ip` of the image: offset 0 (the jump to
 // the load entry), a slot's stub, or the load entry's stub.
-Entry FindEntry(uint16_t cs, uint16_t ip) {
+Entry findEntry(uint16_t cs, uint16_t ip) {
   const unsigned delta = static_cast<unsigned>(ip - kStubsOffset);  // wraps below the stubs
   const unsigned slot = delta / kStubSize;
   if (delta % kStubSize == 0 && slot < cga::kSlotCount) [[likely]] {
-    return {cga::SlotEntries[slot], kSlotWords[slot], kSetsDx[slot]};
+    return {cga::SlotEntries[slot], kShapes[slot].words, kShapes[slot].setsDx};
   }
   if (ip == 0 || ip == kLoadEntryStub) return {&cga::LoadEntryFromWords, 2, false};
-  NoEntry(cs, ip);
+  noEntry(cs, ip);
 }
 
 class NativeBackend final : public Backend {
@@ -81,9 +73,9 @@ class NativeBackend final : public Backend {
   std::span<const uint8_t> image() const override { return nativeDriverFile(); }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
-    const Entry entry = FindEntry(regs.cs, regs.ip);
+    const Entry entry = findEntry(regs.cs, regs.ip);
     if (sim::linear(regs.cs, 0) + platform::native::kImageSize > sim::kMemorySize) [[unlikely]] {
-      ImagePastTheEnd(regs.cs);
+      imagePastTheEnd(regs.cs);
     }
     sim::Memory& memory = pc.memory();
     const uint16_t ss = regs.ss;

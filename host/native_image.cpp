@@ -19,37 +19,37 @@ constexpr uint8_t kTrap = 0xCC;  // stub bytes: nothing runs them natively
 
 using File = std::array<uint8_t, kFileBytes>;
 
-constexpr void PutWord(File& f, unsigned at, uint16_t value) {
+constexpr void putWord(File& f, unsigned at, uint16_t value) {
   f[at] = static_cast<uint8_t>(value);
   f[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-constexpr File BuildFile() {
+constexpr File buildFile() {
   File f{};
   // MZ header.
-  PutWord(f, 0x00, kMzSignature);
-  PutWord(f, 0x02, kFileBytes % 512);
-  PutWord(f, 0x04, (kFileBytes + 511) / 512);
-  PutWord(f, 0x06, 1);  // relocations
-  PutWord(f, 0x08, kHeaderParagraphs);
-  PutWord(f, 0x0A, 1);  // the spare paragraph of the resident size
-  PutWord(f, 0x0C, 1);
-  PutWord(f, 0x18, kMzHeaderBytes);                    // relocation table
-  PutWord(f, kMzHeaderBytes, kDeviceNamePointer + 2);  // the far pointer's segment word
-  PutWord(f, kMzHeaderBytes + 2, 0);
+  putWord(f, 0x00, kMzSignature);
+  putWord(f, 0x02, kFileBytes % 512);
+  putWord(f, 0x04, (kFileBytes + 511) / 512);
+  putWord(f, 0x06, 1);  // relocations
+  putWord(f, 0x08, kHeaderParagraphs);
+  putWord(f, 0x0A, 1);  // the spare paragraph of the resident size
+  putWord(f, 0x0C, 1);
+  putWord(f, 0x18, kMzHeaderBytes);                    // relocation table
+  putWord(f, kMzHeaderBytes, kDeviceNamePointer + 2);  // the far pointer's segment word
+  putWord(f, kMzHeaderBytes + 2, 0);
 
   // Load module.
   const unsigned image = kHeaderBytes;
   f[image + 0] = 0xE9;  // jmp near to the load entry
-  PutWord(f, image + 1, static_cast<uint16_t>(kLoadEntryStub - 3));
-  PutWord(f, image + kDeviceNamePointer,
+  putWord(f, image + 1, static_cast<uint16_t>(kLoadEntryStub - 3));
+  putWord(f, image + kDeviceNamePointer,
           static_cast<uint16_t>(kDataOffset + offsetof(cga::DriverData, device.name)));
-  PutWord(f, image + kDeviceNamePointer + 2, 0);  // segment, relocated at load
+  putWord(f, image + kDeviceNamePointer + 2, 0);  // segment, relocated at load
   for (unsigned i = 0; i < kNoticeBytes; ++i) {
     f[image + cga::kNoticeOffset + i] = static_cast<uint8_t>(cga::kNotice[i]);
   }
   for (int slot = 0; slot < cga::kSlotCount; ++slot) {
-    PutWord(f, image + kTableOffset + 2 * slot, stubOffset(slot));
+    putWord(f, image + kTableOffset + 2 * slot, stubOffset(slot));
   }
   for (unsigned at = kStubsOffset; at < kLoadEntryStub + kStubSize; ++at) f[image + at] = kTrap;
   const auto data =
@@ -58,7 +58,7 @@ constexpr File BuildFile() {
   return f;
 }
 
-constexpr File kFile = BuildFile();
+constexpr File kFile = buildFile();
 
 }  // namespace
 

@@ -11,9 +11,9 @@ namespace host {
 // list): from its heading "### Slot N: Name, W words" to its last line
 // before the next heading, without the blank lines at its end and without
 // a final line end. Empty for a name that is no slot.
-std::string_view SlotReference(std::string_view name);
+std::string_view slotReference(std::string_view name);
 
 // The whole document as it was built in.
-std::string_view HostInterfaceDocument();
+std::string_view hostInterfaceDocument();
 
 }  // namespace host

@@ -1,50 +1,38 @@
 // The dispatch table as the host sees it: each slot's name, argument words,
-// result and arguments, made from the driver's slot list.
+// result, clipping and argument declarations, from the driver's table of
+// operations (frame/operation_table.hpp).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "frame/dispatch.hpp"
+#include "frame/operation_table.hpp"
 
 namespace host {
 
-enum class ArgKind : char {
-  Signed = 'i',
-  Word = 'u',
-  Byte = 'b',
-  OutWord = 'W',
-  OutStatus = 'S',
-  OutBand = 'D',
-  PString = 'P',
-  CString = 'C',
-  Bitmap = 'M',
-  DotList = 'L',
-};
-
-enum class ResultKind { None, Ax, Al, DxAx };
-
-struct ArgSpec {
-  std::string name;
-  ArgKind kind = ArgKind::Word;
-
-  bool isPointer() const;  // takes two words
-  bool isOutput() const;   // W, S, D: the host supplies the record
-  bool isRecord() const;   // P, C, M, L: the caller supplies the bytes
-  int words() const { return isPointer() ? 2 : 1; }
-  unsigned outputSize() const;  // bytes the call may write through it
-};
+using cga::ArgKind;
+using cga::ArgumentDecl;
+using cga::Clip;
+using cga::Passing;
+using cga::ResultKind;
+using cga::Shown;
+using cga::Unit;
 
 struct SlotInfo {
   int slot = 0;
   std::string name;
   int words = 0;
   ResultKind result = ResultKind::None;
-  std::vector<ArgSpec> args;
+  Clip clip = Clip::None;
+  std::span<const ArgumentDecl> args;
 
   // Arguments a caller gives: every argument but the outputs.
   int inputCount() const;
+  // The index among the inputs of the first argument of this kind; -1
+  // when there is none.
+  int inputOf(ArgKind kind) const;
 };
 
 constexpr int kSlotCount = cga::kSlotCount;

@@ -11,6 +11,10 @@ namespace sim {
 constexpr uint32_t kCgaMemory = 0xB8000;  // linear address of B800:0000
 constexpr uint32_t kCgaMemorySize = 0x4000;
 
+// The bytes of CGA video memory, as the host reads them back: the frame
+// the tests, cgahost and its pictures look at.
+using Frame = std::array<uint8_t, kCgaMemorySize>;
+
 struct CursorPosition {
   uint8_t row = 0;
   uint8_t column = 0;

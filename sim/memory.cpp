@@ -41,7 +41,7 @@ Memory::Memory() : bytes_(TakeStorage()) {
 namespace {
 // Ranges go in pieces that end at 1 MiB, where the next one starts at 0.
 template <class Piece>
-void ForEachPiece(uint32_t address, size_t count, Piece piece) {
+void forEachPiece(uint32_t address, size_t count, Piece piece) {
   size_t done = 0;
   while (done < count) {
     const uint32_t at = static_cast<uint32_t>(address + done) & kAddressMask;
@@ -53,19 +53,19 @@ void ForEachPiece(uint32_t address, size_t count, Piece piece) {
 }  // namespace
 
 void Memory::readBytes(uint32_t address, std::span<uint8_t> out) const {
-  ForEachPiece(address, out.size(), [&](uint32_t at, size_t done, size_t n) {
+  forEachPiece(address, out.size(), [&](uint32_t at, size_t done, size_t n) {
     std::memmove(out.data() + done, bytes_.get() + at, n);
   });
 }
 
 void Memory::writeBytes(uint32_t address, std::span<const uint8_t> in) {
-  ForEachPiece(address, in.size(), [&](uint32_t at, size_t done, size_t n) {
+  forEachPiece(address, in.size(), [&](uint32_t at, size_t done, size_t n) {
     std::memmove(bytes_.get() + at, in.data() + done, n);
   });
 }
 
 void Memory::fill(uint32_t address, size_t count, uint8_t value) {
-  ForEachPiece(address, count,
+  forEachPiece(address, count,
                [&](uint32_t at, size_t, size_t n) { std::memset(bytes_.get() + at, value, n); });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/hex.hpp"
 #include "host/host.hpp"
 
 namespace cgatest {
@@ -23,12 +24,6 @@ inline host::LoadOutcome LoadForComparison(host::Host& h) {
   options.blockParagraphs = 0x1000;
   options.magic = 0xA55A;
   return h.load(options);
-}
-
-inline std::string Hex4(unsigned v) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%04X", v);
-  return buf;
 }
 
 // A DOS or BIOS request by the registers its service reads and sets.
@@ -44,30 +39,32 @@ inline std::string Describe(const sim::ServiceCall& c) {
     case Kind::Int10:
       switch (in.ah()) {
         case 0x02:
-          return "int10 AX=" + Hex4(in.ax) + " BH=" + Hex4(in.bh()) + " DX=" + Hex4(in.dx);
+          return "int10 AX=" + host::hex(in.ax, 4) + " BH=" + host::hex(in.bh(), 4) +
+                 " DX=" + host::hex(in.dx, 4);
         case 0x0B:
-          return "int10 AX=" + Hex4(in.ax) + " BX=" + Hex4(in.bx);
+          return "int10 AX=" + host::hex(in.ax, 4) + " BX=" + host::hex(in.bx, 4);
         case 0x0F:
-          return "int10 AH=0F -> AX=" + Hex4(out.ax) + " BH=" + Hex4(out.bh());
+          return "int10 AH=0F -> AX=" + host::hex(out.ax, 4) + " BH=" + host::hex(out.bh(), 4);
         default:
-          return "int10 AX=" + Hex4(in.ax);
+          return "int10 AX=" + host::hex(in.ax, 4);
       }
     case Kind::Int21:
       break;
   }
-  const std::string result = out.carry() ? " -> CF AX=" + Hex4(out.ax) + " BX=" + Hex4(out.bx)
-                                         : " -> ok AX=" + Hex4(out.ax);
+  const std::string result =
+      out.carry() ? " -> CF AX=" + host::hex(out.ax, 4) + " BX=" + host::hex(out.bx, 4)
+                  : " -> ok AX=" + host::hex(out.ax, 4);
   switch (in.ah()) {
     case 0x09:
-      return "int21 AH=09 DS:DX=" + Hex4(in.ds) + ":" + Hex4(in.dx);
+      return "int21 AH=09 DS:DX=" + host::hex(in.ds, 4) + ":" + host::hex(in.dx, 4);
     case 0x48:
-      return "int21 AH=48 BX=" + Hex4(in.bx) + result;
+      return "int21 AH=48 BX=" + host::hex(in.bx, 4) + result;
     case 0x49:
-      return "int21 AH=49 ES=" + Hex4(in.es) + (out.carry() ? " -> CF" : " -> ok");
+      return "int21 AH=49 ES=" + host::hex(in.es, 4) + (out.carry() ? " -> CF" : " -> ok");
     case 0x4A:
-      return "int21 AH=4A ES=" + Hex4(in.es) + " BX=" + Hex4(in.bx) + result;
+      return "int21 AH=4A ES=" + host::hex(in.es, 4) + " BX=" + host::hex(in.bx, 4) + result;
     default:
-      return "int21 AX=" + Hex4(in.ax);
+      return "int21 AX=" + host::hex(in.ax, 4);
   }
 }
 
@@ -89,7 +86,7 @@ inline std::string DeviceInfoText(const host::Host& h) {
   const uint16_t info = DeviceInfoOffset(h);
   std::string text = "DeviceInfo";
   for (uint16_t i = 0; i < 16; i += 2) {
-    text += " " + Hex4(m.read16(h.imageSegment(), static_cast<uint16_t>(info + i)));
+    text += " " + host::hex(m.read16(h.imageSegment(), static_cast<uint16_t>(info + i)), 4);
   }
   return text;
 }

@@ -8,19 +8,17 @@ namespace {
 // Inputs for a slot: zero for numbers, the smallest record for data.
 std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
   std::vector<host::Value> inputs;
-  for (const host::ArgSpec& a : slot.args) {
+  for (const host::ArgumentDecl& a : slot.args) {
     if (a.isOutput()) continue;
-    switch (a.kind) {
-      case host::ArgKind::PString:
+    switch (a.shown()) {
+      case host::Shown::LengthPrefixedText:
+      case host::Shown::NulTerminatedText:
         inputs.push_back(host::Value::record({0}));
         break;
-      case host::ArgKind::CString:
-        inputs.push_back(host::Value::record({0}));
-        break;
-      case host::ArgKind::Bitmap:
+      case host::Shown::Bytes:
         inputs.push_back(host::Value::record({0, 0}));
         break;
-      case host::ArgKind::DotList:
+      case host::Shown::Words:
         inputs.push_back(host::Value::record({0, 0, 0, 0}));
         break;
       default:

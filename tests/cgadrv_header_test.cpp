@@ -1,5 +1,6 @@
 // include/cgadrv.h against the driver: its slot numbers, word counts and
-// far-call types against the slot list, its records against the driver's
+// far-call types (each argument's passing and signedness, the result)
+// against the table of operations, its records against the driver's
 // own, and the records as a host reads them from a loaded driver.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "frame/device_info.hpp"
 #include "frame/dispatch.hpp"
 #include "frame/notice.hpp"
+#include "frame/operation_table.hpp"
 #include "frame/status.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/slots.hpp"
@@ -23,14 +25,14 @@
 namespace cgatest {
 namespace {
 
-// How a far-call type passes each argument: a word, a pointer to a record
-// the driver reads, or a pointer to one it writes.
-enum class Passing : char { Word, Reads, Writes };
+// How a far-call type passes each argument: a signed or an unsigned word,
+// a pointer to a record the driver reads, or a pointer to one it writes.
+enum class Passing : char { Signed, Unsigned, Reads, Writes };
 
 template <class P>
 constexpr Passing PassingOf() {
   if constexpr (!std::is_pointer_v<P>) {
-    return Passing::Word;
+    return std::is_signed_v<P> ? Passing::Signed : Passing::Unsigned;
   } else if constexpr (std::is_const_v<std::remove_pointer_t<P>>) {
     return Passing::Reads;
   } else {
@@ -61,56 +63,51 @@ struct Prototype<R (*)(P...)> {
   static constexpr host::ResultKind kResult = ResultOf<R>();
 };
 
-// The passing the slot list's argument kinds ask for, in order.
-constexpr Passing PassingOfKind(char kind) {
-  switch (kind) {
-    case 'W':
-    case 'S':
-    case 'D':
+// The passing the table's argument kinds ask for: a byte travels in an
+// unsigned word.
+constexpr Passing PassingOfArgument(const cga::ArgumentDecl& a) {
+  switch (a.passing()) {
+    case cga::Passing::Output:
       return Passing::Writes;
-    case 'P':
-    case 'C':
-    case 'M':
-    case 'L':
+    case cga::Passing::Input:
       return Passing::Reads;
-    default:
-      return Passing::Word;
+    case cga::Passing::Number:
+      break;
   }
+  return a.shown() == cga::Shown::Signed ? Passing::Signed : Passing::Unsigned;
 }
 
 template <size_t N>
-constexpr bool SamePassing(std::string_view args, const std::array<Passing, N>& passing) {
+constexpr bool SamePassing(const cga::OperationDecl& op, const std::array<Passing, N>& passing) {
   size_t n = 0;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != ':') continue;
-    if (n == N || PassingOfKind(args[i + 1]) != passing[n]) return false;
+  for (const cga::ArgumentDecl& a : op) {
+    if (n == N || PassingOfArgument(a) != passing[n]) return false;
     ++n;
   }
   return n == N;
 }
 
-#define CGA_SLOT(slot, name, words, result, args)                                        \
-  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                       \
-  static_assert(CGA_WORDS_##name == (words), #name ": word count");                      \
-  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type"); \
-  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,         \
-                #name ": result");                                                       \
-  static_assert(SamePassing(args, Prototype<Cga##name##Proc>::kPassing), #name ": records");
+#define CGA_SLOT(slot, name, words, result, clip, args)                                    \
+  static_assert(CGA_SLOT_##name == (slot), #name ": slot number");                         \
+  static_assert(CGA_WORDS_##name == (words), #name ": word count");                        \
+  static_assert(Prototype<Cga##name##Proc>::kWords == (words), #name ": far-call type");   \
+  static_assert(Prototype<Cga##name##Proc>::kResult == host::ResultKind::result,           \
+                #name ": result");                                                         \
+  static_assert(SamePassing(cga::kOperations[slot], Prototype<Cga##name##Proc>::kPassing), \
+                #name ": argument types");
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
-constexpr int kListedSlots = 0
-#define CGA_SLOT(slot, name, words, result, args) +1
-#include "frame/slot_list.def"
-#undef CGA_SLOT
-    ;
-static_assert(CGA_SLOT_COUNT == cga::kSlotCount && kListedSlots == CGA_SLOT_COUNT);
+static_assert(CGA_SLOT_COUNT == cga::kSlotCount);
 
 constexpr std::array<int, CGA_SLOT_COUNT> kWordCounts = CGA_WORD_COUNTS;
-#define CGA_SLOT(slot, name, words, result, args) \
-  static_assert(kWordCounts[slot] == (words), #name ": CGA_WORD_COUNTS");
-#include "frame/slot_list.def"
-#undef CGA_SLOT
+constexpr bool SameWordCounts() {
+  for (const cga::OperationDecl& op : cga::kOperations) {
+    if (kWordCounts[op.slot] != op.words) return false;
+  }
+  return true;
+}
+static_assert(SameWordCounts(), "CGA_WORD_COUNTS");
 
 static_assert(Prototype<CgaLoadEntryProc>::kWords == 2);
 

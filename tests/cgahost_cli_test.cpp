@@ -68,7 +68,7 @@ TEST_F(CgahostCli, HelpOperationPrintsItsReferenceSection) {
     Result help = cgahost({"help", slot.name});
     ASSERT_EQ(help.exitCode, 0) << slot.name << ": " << help.err;
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out, std::string(host::SlotReference(slot.name)) + "\n") << slot.name;
+    EXPECT_EQ(help.out, std::string(host::slotReference(slot.name)) + "\n") << slot.name;
     EXPECT_TRUE(help.out.starts_with("### Slot " + std::to_string(slot.slot) + ": " + slot.name))
         << help.out;
   }

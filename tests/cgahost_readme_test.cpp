@@ -42,10 +42,11 @@ std::vector<Block> fencedBlocks(const std::string& markdown) {
   return blocks;
 }
 
-using Frame = std::vector<uint8_t>;
+// The bytes of a --frame file.
+using FrameFile = std::vector<uint8_t>;
 
 // Pixels in the rectangle (bounds included) with each value, by value.
-std::array<int, 4> countValues(const Frame& frame, int x1, int y1, int x2, int y2) {
+std::array<int, 4> countValues(const FrameFile& frame, int x1, int y1, int x2, int y2) {
   std::array<int, 4> counts{};
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) ++counts[colourInFrame(frame, x, y)];
@@ -54,16 +55,16 @@ std::array<int, 4> countValues(const Frame& frame, int x1, int y1, int x2, int y
 }
 
 // What the README says each script draws, by the script's first line.
-const std::map<std::string, std::function<void(const Frame&)>>& expectations() {
-  static const std::map<std::string, std::function<void(const Frame&)>> table = {
+const std::map<std::string, std::function<void(const FrameFile&)>>& expectations() {
+  static const std::map<std::string, std::function<void(const FrameFile&)>> table = {
       {"OpenDisplay 1\nSetClipWindow 0 0 319 199\nDrawLine 10 10 20 14\n",
-       [](const Frame& f) {
+       [](const FrameFile& f) {
          EXPECT_NE(colourInFrame(f, 10, 10), 0);
          EXPECT_NE(colourInFrame(f, 20, 14), 0);
          EXPECT_EQ(countValues(f, 0, 0, 319, 199)[0], 64000 - 11) << "a line of 11 pixels";
        }},
       {"OpenDisplay 1\nSetClipWindow 0 0 319 199\nCall 28 0 0 319 199",
-       [](const Frame& f) {
+       [](const FrameFile& f) {
          EXPECT_NE(colourInFrame(f, 160, 100), 0) << "the diagonal";
          EXPECT_NE(colourInFrame(f, 319, 199), 0);
          EXPECT_EQ(f[0], 0x3F);
@@ -72,7 +73,7 @@ const std::map<std::string, std::function<void(const Frame&)>>& expectations() {
          EXPECT_EQ(f[0x2001], 0x00);
        }},
       {"# Open the display, set the clip window, draw a little and look at the state.",
-       [](const Frame& f) {
+       [](const FrameFile& f) {
          // The box: light green (1), with the line across it in light red (2).
          const std::array<int, 4> box = countValues(f, 10, 10, 100, 60);
          EXPECT_EQ(box[0] + box[3], 0) << "nothing but green and the red line in the box";

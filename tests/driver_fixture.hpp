@@ -15,7 +15,7 @@
 
 namespace cgatest {
 
-using Frame = std::array<uint8_t, sim::kCgaMemorySize>;
+using sim::Frame;
 
 // The byte of video memory that holds row y's byte `column` (0 to 79):
 // even rows in the first 8 KB bank, odd rows in the second, 80 bytes a row.
@@ -41,23 +41,23 @@ std::string PictureLike(const Screen& screen, int x, int y, std::string_view exp
 // The pixels of a picture that are not 0 nor untouched.
 int InkIn(std::string_view picture);
 
-// The tests run against the driver named by the environment variable
+// The driver the tests run against. The driver tests (cga_driver_tests)
+// and the host tests take the one named by the environment variable
 // CGA_BACKEND: "native" (the default) or "emulator", the real driver file
-// run in the x86 emulator.
+// run in the x86 emulator (backend_from_environment.cpp); the native-only
+// tests, which call the driver core directly, always take the native
+// driver (native_fixture.cpp).
 bool UsingEmulator();
 std::unique_ptr<host::Backend> MakeBackendUnderTest();
 
-// Opens a test that calls the driver core directly, which only the native
-// backend allows. The emulator run leaves out every suite whose name begins
-// with "Native" (tests/CMakeLists.txt), so such a test must be in one: it
-// fails otherwise, and on the emulator it fails rather than skips.
-void RequireNativeSuite();
-#define CGA_NATIVE_ONLY()                           \
-  do {                                              \
-    ::cgatest::RequireNativeSuite();                \
-    if (::testing::Test::HasFatalFailure()) return; \
-  } while (0)
+// Whether the test pictures can tell untouched pixels from pixels the
+// driver wrote 0 to: always on the emulator, on the native driver only in a
+// build that tracks frame writes (CGA_TRACK_FRAME_WRITES, the check preset).
+bool FrameWritesSeen();
 
+// A test of the driver through the dispatch table. On the native driver of
+// a build that does not track frame writes it is skipped, saying so: its
+// pictures would show written pixels as untouched.
 class DriverTest : public ::testing::Test {
  protected:
   explicit DriverTest(host::HostConfig config = {});
@@ -76,9 +76,6 @@ class DriverTest : public ::testing::Test {
   // The driver's data area as it stands in the loaded image. DriverData
   // begins with DeviceInfo, whose device name the image start points to.
   cga::DriverData DriverState() const;
-  // Points the platform layer at this host's driver, for tests that call
-  // raster routines directly (native backend only: see CGA_NATIVE_ONLY).
-  void AttachDriver();
 
   std::unique_ptr<host::Backend> backend_;
   std::unique_ptr<host::Host> host_;

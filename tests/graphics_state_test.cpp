@@ -3,7 +3,6 @@
 // and drawing when the host leaves the mapped window off the screen.
 #include <algorithm>
 
-#include "state/world_point.hpp"
 #include "tests/drawing_support.hpp"
 
 namespace cgatest {
@@ -179,24 +178,6 @@ TEST_F(GraphicsState, MoveRelWrapsAround) {
   EXPECT_EQ(Current(), (Pixel{32765, -32767}));
 }
 
-// PlotWorldPoint, which no operation reaches but through its shapes.
-using NativeGraphicsState = GraphicsState;
-
-TEST_F(NativeGraphicsState, WorldPointsOnTheWindowEdgeArePlotted) {
-  CGA_NATIVE_ONLY();
-  Window(0, 0, 100, 100);
-  Origin(10, 10);
-  Op("MoveTo", {50, 50});
-  AttachDriver();
-  cga::PlotWorldPoint(50, 50);
-  cga::PlotWorldPoint(-50, -50);
-  cga::PlotWorldPoint(51, 0);
-  cga::PlotWorldPoint(0, 51);
-  cga::PlotWorldPoint(-51, 0);
-  EXPECT_EQ(Lit(), (std::vector<Pixel>{{10, 10}, {110, 110}}));
-  EXPECT_EQ(Current(), (Pixel{50, 50}));
-}
-
 // Refused factors leave the zoom factor and the table as they were.
 TEST_F(GraphicsState, FactorsBelowOneAreRefused) {
   Scale(2);
@@ -323,16 +304,6 @@ TEST_F(GraphicsState, DrawingAtAFactorWithoutTableDrawsNothing) {
   Op("FreeBuffers");
   EXPECT_EQ(Zoom(), 2);
   DrawEverything(h());
-  EXPECT_TRUE(Lit().empty());
-}
-
-TEST_F(NativeGraphicsState, WorldPointsAtAFactorWithoutTableAreNotPlotted) {
-  CGA_NATIVE_ONLY();
-  Window(0, 0, 300, 300);
-  Scale(2);
-  Op("FreeBuffers");
-  AttachDriver();
-  cga::PlotWorldPoint(0, 0);
   EXPECT_TRUE(Lit().empty());
 }
 

@@ -110,10 +110,10 @@ TEST(HostInterfaceDocument, ListsEachSlotsWordsInPushOrderUnderTheSlotListsNames
     const host::SlotInfo& slot = host::slots()[i];
     SCOPED_TRACE(slot.name);
     std::vector<std::string> expected;
-    for (const host::ArgSpec& a : slot.args) {
+    for (const host::ArgumentDecl& a : slot.args) {
       if (a.isPointer()) {
-        expected.push_back(a.name + " (segment)");
-        expected.push_back(a.name + " (offset)");
+        expected.push_back(std::string(a.name) + " (segment)");
+        expected.push_back(std::string(a.name) + " (offset)");
       } else {
         expected.push_back(a.name);
       }
@@ -131,15 +131,15 @@ TEST(HostInterfaceDocument, ListsEachSlotsWordsInPushOrderUnderTheSlotListsNames
 }
 
 TEST(SlotReference, GivesEachSlotsSectionAsTheDocumentHasIt) {
-  EXPECT_EQ(host::HostInterfaceDocument(), Document()) << "the built-in copy is out of date";
+  EXPECT_EQ(host::hostInterfaceDocument(), Document()) << "the built-in copy is out of date";
   const std::vector<SlotSection> sections = SlotSections();
   ASSERT_EQ(sections.size(), host::slots().size());
   for (size_t i = 0; i < sections.size(); ++i) {
     const std::string& name = host::slots()[i].name;
-    EXPECT_EQ(host::SlotReference(name), sections[i].text()) << name;
+    EXPECT_EQ(host::slotReference(name), sections[i].text()) << name;
   }
   for (const char* notASlot : {"", "drawline", "DrawLines", "Slot", "28"}) {
-    EXPECT_EQ(host::SlotReference(notASlot), "") << notASlot;
+    EXPECT_EQ(host::slotReference(notASlot), "") << notASlot;
   }
 }
 
@@ -267,9 +267,9 @@ TEST_F(DriverTest, WorkedCallsGiveTheBytesTheDocumentShows) {
       // The records the call writes, from the pointers pushed for them.
       std::vector<sim::AddressRange> records;
       size_t w = 0;
-      for (const host::ArgSpec& a : info.args) {
+      for (const host::ArgumentDecl& a : info.args) {
         if (a.isOutput())
-          records.push_back({sim::linear(pushed[w], pushed[w + 1]), a.outputSize()});
+          records.push_back({sim::linear(pushed[w], pushed[w + 1]), a.outputBytes()});
         w += static_cast<size_t>(a.words());
       }
       h().callSlot(slot, pushed, records);

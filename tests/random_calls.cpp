@@ -4,10 +4,13 @@
 #include "tests/random_calls.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+
+#include "frame/operation_table.hpp"
+#include "host/hex.hpp"
 
 namespace cgatest {
 namespace {
@@ -263,58 +266,73 @@ Point LineEnd(Script& s, const Point& a) {
 
 // ---- Generators, one per operation -------------------------------------------
 
-using Generator = void (*)(Script&, std::string_view name);
+using Generator = void (*)(Script&, const cga::OperationDecl& op);
 
-void NoArguments(Script& s, std::string_view name) {
-  s.add(name, {});
+// The forms that start at the current position: their place is an offset
+// from it.
+bool Relative(const cga::OperationDecl& op) {
+  for (const cga::ArgumentDecl& a : op) {
+    if (a.unit == cga::Unit::FromPosition) return true;
+  }
+  return false;
 }
 
-void ColourCode(Script& s, std::string_view name) {
+bool TakesCString(const cga::OperationDecl& op) {
+  for (const cga::ArgumentDecl& a : op) {
+    if (a.kind == cga::ArgKind::CString) return true;
+  }
+  return false;
+}
+
+void NoArguments(Script& s, const cga::OperationDecl& op) {
+  s.add(op.name, {});
+}
+
+void ColourCode(Script& s, const cga::OperationDecl& op) {
   int colour = s.random.between(0, 15);
   if (s.random.percent(20)) colour |= s.random.between(1, 255) << 8;  // only the low byte counts
-  s.add(name, {colour});
+  s.add(op.name, {colour});
 }
 
-void LargestFactor(Script& s, std::string_view name) {
-  const int factor = s.random.pick(kLargestFactors);
-  if (name == "OpenDisplay") {
-    OpenDisplay(s, factor);
-  } else {
-    AllocBuffers(s, factor);
-  }
+void Open(Script& s, const cga::OperationDecl&) {
+  OpenDisplay(s, s.random.pick(kLargestFactors));
 }
 
-void Close(Script& s, std::string_view name) {
-  s.add(name, {});
+void Allocate(Script& s, const cga::OperationDecl&) {
+  AllocBuffers(s, s.random.pick(kLargestFactors));
+}
+
+void Close(Script& s, const cga::OperationDecl& op) {
+  s.add(op.name, {});
   s.model.open = false;
   FreeInModel(s.model);
 }
 
-void Free(Script& s, std::string_view name) {
-  s.add(name, {});
+void Free(Script& s, const cga::OperationDecl& op) {
+  s.add(op.name, {});
   FreeInModel(s.model);
 }
 
-void Scale(Script& s, std::string_view) {
+void Scale(Script& s, const cga::OperationDecl&) {
   SetScale(s, AnyFactor(s));
 }
 
-void ClipWindow(Script& s, std::string_view) {
+void ClipWindow(Script& s, const cga::OperationDecl&) {
   SetClipWindow(s, FittingWindow(s));
 }
 
-void Origin(Script& s, std::string_view) {
+void Origin(Script& s, const cga::OperationDecl&) {
   SetOrigin(s, FittingOrigin(s));
 }
 
-void Save(Script& s, std::string_view name) {
-  s.add(name, {});
+void Save(Script& s, const cga::OperationDecl& op) {
+  s.add(op.name, {});
   const Model& m = s.model;
   s.model.saved = {m.zoom, m.window, m.origin, m.position};
 }
 
-void Restore(Script& s, std::string_view name) {
-  s.add(name, {});
+void Restore(Script& s, const cga::OperationDecl& op) {
+  s.add(op.name, {});
   Model& m = s.model;
   m.zoom = m.saved.zoom;
   m.window = m.saved.window;
@@ -322,44 +340,45 @@ void Restore(Script& s, std::string_view name) {
   m.position = m.saved.position;
 }
 
-void Move(Script& s, std::string_view name) {
+void Move(Script& s, const cga::OperationDecl& op) {
   const Point p = AnyPoint(s);
-  s.add(name, {p.x, p.y});
+  s.add(op.name, {p.x, p.y});
   s.model.position = p;
 }
 
-void MoveBy(Script& s, std::string_view name) {
+void MoveBy(Script& s, const cga::OperationDecl& op) {
   const Point from = KnownPosition(s);
   const Point p = AnyPoint(s);
-  s.add(name, {p.x - from.x, p.y - from.y});
+  s.add(op.name, {p.x - from.x, p.y - from.y});
   s.model.position = p;
 }
 
-void Line(Script& s, std::string_view name) {
+void Line(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const Point a = AnyPoint(s);
   const Point b = LineEnd(s, a);
-  s.add(name, {a.x, a.y, b.x, b.y});
+  s.add(op.name, {a.x, a.y, b.x, b.y});
   s.model.position = b;
 }
 
-void LineBy(Script& s, std::string_view name) {
+void LineBy(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const Point a = KnownPosition(s);
   const Point b = LineEnd(s, a);
-  s.add(name, {b.x - a.x, b.y - a.y});
+  s.add(op.name, {b.x - a.x, b.y - a.y});
   s.model.position = b;
 }
 
 // Corners mostly in order; corners out of order draw nothing.
-void Rectangle(Script& s, std::string_view name) {
+void Rectangle(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const Point a = AnyPoint(s);
   const Point b = LineEnd(s, a);
   if (s.random.percent(10)) {
-    s.add(name, {a.x, a.y, b.x, b.y});
+    s.add(op.name, {a.x, a.y, b.x, b.y});
   } else {
-    s.add(name, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    s.add(op.name,
+          {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
   }
 }
 
@@ -399,41 +418,40 @@ std::vector<host::Value> NulTerminated(Script& s, int longest) {
 
 // Text stands at a point, or at a move from the current position, which
 // it leaves there.
-std::vector<int32_t> TextPlace(Script& s, std::string_view name) {
-  const bool relative = name.ends_with("Rel");
-  const Point from = relative ? KnownPosition(s) : Point{};
+std::vector<int32_t> TextPlace(Script& s, const cga::OperationDecl& op) {
+  const Point from = Relative(op) ? KnownPosition(s) : Point{};
   const Point at = AnyPoint(s);
   s.model.position = at;
   return {at.x - from.x, at.y - from.y};
 }
 
-void BitmapText(Script& s, std::string_view name) {
+void BitmapText(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   std::vector<host::Value> inputs;
-  if (name.starts_with("DrawC")) {
+  if (TakesCString(op)) {
     inputs = NulTerminated(s, 45);
   } else {
     inputs.push_back(LengthPrefixed(AnyCharacters(s, 45)));
   }
-  for (int32_t n : TextPlace(s, name)) inputs.push_back(host::Value::of(n));
-  s.addValues(name, std::move(inputs));
+  for (int32_t n : TextPlace(s, op)) inputs.push_back(host::Value::of(n));
+  s.addValues(op.name, std::move(inputs));
 }
 
 // Sizes from -6 to 6; the marker string selects the large symbols for the
 // next stroke character.
-void StrokeText(Script& s, std::string_view name) {
+void StrokeText(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   std::vector<host::Value> inputs;
-  if (name.starts_with("DrawC")) {
+  if (TakesCString(op)) {
     inputs = NulTerminated(s, 12);
   } else if (s.random.percent(10)) {
     inputs.push_back(host::Value::record({0x00, 0xFF}));
   } else {
     inputs.push_back(LengthPrefixed(AnyCharacters(s, 12)));
   }
-  for (int32_t n : TextPlace(s, name)) inputs.push_back(host::Value::of(n));
+  for (int32_t n : TextPlace(s, op)) inputs.push_back(host::Value::of(n));
   inputs.push_back(host::Value::of(s.random.between(-6, 6)));
-  s.addValues(name, std::move(inputs));
+  s.addValues(op.name, std::move(inputs));
 }
 
 // ---- Images, grids and screen buffers --------------------------------------
@@ -448,7 +466,7 @@ int EffectiveOrientation(int code) {
 
 // A source of up to 48 x 48 pixels, random bits, in any orientation; the
 // rows and bytes per row describe the image as drawn.
-void Bitmap(Script& s, std::string_view name) {
+void Bitmap(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
   const int width = s.random.between(1, 48);
   const int height = s.random.between(1, 48);
@@ -462,10 +480,10 @@ void Bitmap(Script& s, std::string_view name) {
   const Point from = KnownPosition(s);
   const Point at = NearPoint(s);
   s.model.position = at;
-  s.addValues(name, {host::Value::record(std::move(image)), host::Value::of(rows),
-                     host::Value::of(rowBytes), host::Value::of(at.x - from.x),
-                     host::Value::of(at.y - from.y), host::Value::of(width - 1),
-                     host::Value::of(height - 1), host::Value::of(code)});
+  s.addValues(op.name, {host::Value::record(std::move(image)), host::Value::of(rows),
+                        host::Value::of(rowBytes), host::Value::of(at.x - from.x),
+                        host::Value::of(at.y - from.y), host::Value::of(width - 1),
+                        host::Value::of(height - 1), host::Value::of(code)});
 }
 
 // A spacing that keeps the grid to a few thousand dots.
@@ -475,22 +493,22 @@ int GridSpacing(Script& s) {
   return s.random.between(low, low + 60);
 }
 
-void Grid(Script& s, std::string_view name) {
+void Grid(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
-  s.add(name, {GridSpacing(s)});
+  s.add(op.name, {GridSpacing(s)});
 }
 
-void GridOffset(Script& s, std::string_view name) {
+void GridOffset(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const Window& w = s.model.window;
   const int spacing = GridSpacing(s);
-  s.add(name, {spacing, s.random.between(0, w.xmax - w.xmin + 10),
-               s.random.between(0, w.ymax - w.ymin + 10)});
+  s.add(op.name, {spacing, s.random.between(0, w.xmax - w.xmin + 10),
+                  s.random.between(0, w.ymax - w.ymin + 10)});
 }
 
 // A base point and offsets from it, four bytes each; an offset (0, 0) may
 // end the list early.
-void DotList(Script& s, std::string_view name) {
+void DotList(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const int count = s.random.between(0, 40);
   std::vector<uint8_t> points;
@@ -506,69 +524,69 @@ void DotList(Script& s, std::string_view name) {
     word(end ? 0 : s.random.between(-kMargin, kMargin));
     word(end ? 0 : s.random.between(-kMargin, kMargin));
   }
-  s.addValues(name, {host::Value::of(count), host::Value::record(std::move(points))});
+  s.addValues(op.name, {host::Value::of(count), host::Value::record(std::move(points))});
 }
 
 // Device corners on the screen, in order.
-void ScreenRect(Script& s, std::string_view name) {
+void ScreenRect(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
   const int x1 = s.random.between(0, kMaxX), x2 = s.random.between(x1, kMaxX);
   const int y1 = s.random.between(0, kMaxY), y2 = s.random.between(y1, kMaxY);
-  s.add(name, {x1, y1, x2, y2});
+  s.add(op.name, {x1, y1, x2, y2});
 }
 
-void NeedsDisplay(Script& s, std::string_view name) {
+void NeedsDisplay(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
-  s.add(name, {});
+  s.add(op.name, {});
 }
 
-void NeedsSaveBuffer(Script& s, std::string_view name) {
+void NeedsSaveBuffer(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
-  s.add(name, {});
+  s.add(op.name, {});
 }
 
 // Bands from any screen row, mostly a printer's few rows, now and then
 // up to the 409 that fit in SaveBuffer; rows past the screen stay 0.
-void PrintBand(Script& s, std::string_view name) {
+void PrintBand(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
   const int rows = s.random.percent(90) ? s.random.between(1, 16) : s.random.between(17, 409);
-  s.add(name, {s.random.between(0, kMaxY), rows});
+  s.add(op.name, {s.random.between(0, kMaxY), rows});
 }
 
 // ---- Curves and wide lines -------------------------------------------------
 
 // A ring sector in one half of the circle, now and then across the
 // vertical, which draws nothing.
-void Arc(Script& s, std::string_view name) {
+void Arc(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
   const Point centre = NearPoint(s);
   const int side = s.random.percent(50) ? 1 : -1;
   const int endSide = s.random.percent(10) ? -side : side;
   const int sx = centre.x + side * s.random.between(0, 150);
   const int ex = centre.x + endSide * s.random.between(0, 150);
-  s.add(name, {centre.x, centre.y, sx, centre.y + s.random.between(-150, 150), ex,
-               centre.y + s.random.between(-150, 150), s.random.between(1, 120),
-               s.random.between(0, 30)});
+  s.add(op.name, {centre.x, centre.y, sx, centre.y + s.random.between(-150, 150), ex,
+                  centre.y + s.random.between(-150, 150), s.random.between(1, 120),
+                  s.random.between(0, 30)});
   s.model.position.reset();
 }
 
 // Circles and stadiums, outlined or filled; a zero radius draws nothing.
-void Ellipse(Script& s, std::string_view name) {
+void Ellipse(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
-  const bool relative = name.ends_with("Rel");
+  const bool relative = Relative(op);
   const Point from = relative ? NearPosition(s) : Point{};
   const Point centre = NearPoint(s);
   const int a = s.random.between(0, 100);
   const int b = s.random.percent(30) ? a : s.random.between(0, 100);
   const int fill = s.random.percent(50) ? 0 : s.random.between(1, 0x1FF);
-  s.add(name, {centre.x - from.x, centre.y - from.y, a, b, fill});
+  s.add(op.name, {centre.x - from.x, centre.y - from.y, a, b, fill});
   s.model.position.reset();
 }
 
 // Outlines, square ends and rounded caps (the low byte of the flag).
-void WideLine(Script& s, std::string_view name) {
+void WideLine(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s, true);
-  const bool relative = name.ends_with("Rel");
+  const bool relative = Relative(op);
   const Point a = relative ? NearPosition(s) : NearPoint(s);
   Point b = LineEnd(s, a);
   b = {std::clamp(b.x, a.x - 3000, a.x + 3000), std::clamp(b.y, a.y - 3000, a.y + 3000)};
@@ -576,9 +594,9 @@ void WideLine(Script& s, std::string_view name) {
   const int flags[] = {0, 1, 2, 2, 0x102, 0x37};
   const int flag = s.random.pick(flags);
   if (relative) {
-    s.add(name, {b.x - a.x, b.y - a.y, width, flag});
+    s.add(op.name, {b.x - a.x, b.y - a.y, width, flag});
   } else {
-    s.add(name, {a.x, a.y, b.x, b.y, width, flag});
+    s.add(op.name, {a.x, a.y, b.x, b.y, width, flag});
   }
   s.model.position = b;
 }
@@ -587,80 +605,108 @@ void WideLine(Script& s, std::string_view name) {
 
 // Shown, moved and hidden; the point mostly inside the window, since the
 // arrow maps its offsets through the table at a zoom factor other than 1.
-void Cursor(Script& s, std::string_view name) {
+void Cursor(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const Window& w = s.model.window;
   const int reach = s.model.zoom == 1 ? 20 : 0;
   const int show = s.random.percent(25) ? 0 : s.random.between(1, 0x1FF);
-  s.add(name,
+  s.add(op.name,
         {show, s.random.between(w.xmin, w.xmax + reach), s.random.between(w.ymin, w.ymax + reach)});
 }
 
-void CursorStyle(Script& s, std::string_view name) {
+void CursorStyle(Script& s, const cga::OperationDecl& op) {
   MakeReadyToDraw(s);
   const int style = s.random.percent(50) ? 0 : s.random.between(1, 0x1FF);
-  s.add(name, {style, s.random.between(-3, 40)});
+  s.add(op.name, {style, s.random.between(-3, 40)});
+}
+
+// The slot of an operation named in the list below; a name that is no
+// operation's stops the build.
+consteval int Slot(const char* name) {
+  const int slot = cga::SlotNamed(name);
+  if (slot == cga::kSlotCount) throw "no operation of that name";
+  return slot;
 }
 
 struct Operation {
-  std::string_view name;
+  int slot;
   int weight;
   Generator generate;
 };
 
+// Every operation the random calls make, with how often: the table of
+// operations is covered, as kLeftOut and EverySlotOnce check.
 constexpr Operation kOperations[] = {
-    {"OpenDisplay", 1, LargestFactor},
-    {"CloseDisplay", 1, Close},
-    {"AllocBuffers", 1, LargestFactor},
-    {"FreeBuffers", 1, Free},
-    {"GetSaveBuffer", 1, NoArguments},
-    {"GetScreenLimits", 1, NoArguments},
-    {"GetColour", 2, NoArguments},
-    {"SetColour", 8, ColourCode},
-    {"GetScale", 1, NoArguments},
-    {"SetScale", 3, Scale},
-    {"SetClipWindow", 3, ClipWindow},
-    {"SetOrigin", 3, Origin},
-    {"SaveState", 2, Save},
-    {"RestoreState", 2, Restore},
-    {"SetPaintMode", 3, NoArguments},
-    {"SetXorMode", 3, NoArguments},
-    {"SetHighlightMode", 2, NoArguments},
-    {"MoveTo", 2, Move},
-    {"MoveRel", 2, MoveBy},
-    {"DrawLine", 8, Line},
-    {"DrawLineRel", 6, LineBy},
-    {"DrawDashedLine", 5, Line},
-    {"DrawDashedLineRel", 4, LineBy},
-    {"DrawBusLine", 5, Line},
-    {"DrawBusLineRel", 4, LineBy},
-    {"EraseRect", 4, Rectangle},
-    {"FillRect", 6, Rectangle},
-    {"InvertRect", 4, Rectangle},
-    {"ShowBanner", 1, NeedsDisplay},
-    {"DrawTextAt", 3, BitmapText},
-    {"DrawTextRel", 2, BitmapText},
-    {"DrawCTextAt", 2, BitmapText},
-    {"DrawCTextRel", 2, BitmapText},
-    {"DrawSizedTextAt", 3, StrokeText},
-    {"DrawSizedTextRel", 2, StrokeText},
-    {"DrawCSizedTextAt", 2, StrokeText},
-    {"DrawCSizedTextRel", 2, StrokeText},
-    {"DrawBitmapRel", 4, Bitmap},
-    {"DrawGrid", 2, Grid},
-    {"DrawGridOffset", 2, GridOffset},
-    {"DrawDotList", 3, DotList},
-    {"SaveRect", 2, ScreenRect},
-    {"RestoreRect", 2, NeedsSaveBuffer},
-    {"GetPrintBand", 1, PrintBand},
-    {"DrawArc", 4, Arc},
-    {"DrawEllipse", 3, Ellipse},
-    {"DrawEllipseRel", 2, Ellipse},
-    {"DrawWideLine", 2, WideLine},
-    {"DrawWideLineRel", 2, WideLine},
-    {"SetCursor", 3, Cursor},
-    {"SetCursorStyle", 1, CursorStyle},
+    {Slot("OpenDisplay"), 1, Open},
+    {Slot("CloseDisplay"), 1, Close},
+    {Slot("AllocBuffers"), 1, Allocate},
+    {Slot("FreeBuffers"), 1, Free},
+    {Slot("GetSaveBuffer"), 1, NoArguments},
+    {Slot("GetScreenLimits"), 1, NoArguments},
+    {Slot("GetColour"), 2, NoArguments},
+    {Slot("SetColour"), 8, ColourCode},
+    {Slot("GetScale"), 1, NoArguments},
+    {Slot("SetScale"), 3, Scale},
+    {Slot("SetClipWindow"), 3, ClipWindow},
+    {Slot("SetOrigin"), 3, Origin},
+    {Slot("SaveState"), 2, Save},
+    {Slot("RestoreState"), 2, Restore},
+    {Slot("SetPaintMode"), 3, NoArguments},
+    {Slot("SetXorMode"), 3, NoArguments},
+    {Slot("SetHighlightMode"), 2, NoArguments},
+    {Slot("MoveTo"), 2, Move},
+    {Slot("MoveRel"), 2, MoveBy},
+    {Slot("DrawLine"), 8, Line},
+    {Slot("DrawLineRel"), 6, LineBy},
+    {Slot("DrawDashedLine"), 5, Line},
+    {Slot("DrawDashedLineRel"), 4, LineBy},
+    {Slot("DrawBusLine"), 5, Line},
+    {Slot("DrawBusLineRel"), 4, LineBy},
+    {Slot("EraseRect"), 4, Rectangle},
+    {Slot("FillRect"), 6, Rectangle},
+    {Slot("InvertRect"), 4, Rectangle},
+    {Slot("ShowBanner"), 1, NeedsDisplay},
+    {Slot("DrawTextAt"), 3, BitmapText},
+    {Slot("DrawTextRel"), 2, BitmapText},
+    {Slot("DrawCTextAt"), 2, BitmapText},
+    {Slot("DrawCTextRel"), 2, BitmapText},
+    {Slot("DrawSizedTextAt"), 3, StrokeText},
+    {Slot("DrawSizedTextRel"), 2, StrokeText},
+    {Slot("DrawCSizedTextAt"), 2, StrokeText},
+    {Slot("DrawCSizedTextRel"), 2, StrokeText},
+    {Slot("DrawBitmapRel"), 4, Bitmap},
+    {Slot("DrawGrid"), 2, Grid},
+    {Slot("DrawGridOffset"), 2, GridOffset},
+    {Slot("DrawDotList"), 3, DotList},
+    {Slot("SaveRect"), 2, ScreenRect},
+    {Slot("RestoreRect"), 2, NeedsSaveBuffer},
+    {Slot("GetPrintBand"), 1, PrintBand},
+    {Slot("DrawArc"), 4, Arc},
+    {Slot("DrawEllipse"), 3, Ellipse},
+    {Slot("DrawEllipseRel"), 2, Ellipse},
+    {Slot("DrawWideLine"), 2, WideLine},
+    {Slot("DrawWideLineRel"), 2, WideLine},
+    {Slot("SetCursor"), 3, Cursor},
+    {Slot("SetCursorStyle"), 1, CursorStyle},
 };
+
+// The slots no random call makes, each for its reason.
+constexpr int kLeftOut[] = {
+    Slot("Reserved"),  // does nothing at all
+};
+
+// A slot added to the table without a case here, or with two, stops the
+// build.
+constexpr bool EverySlotOnce() {
+  std::array<int, cga::kSlotCount> seen{};
+  for (const Operation& op : kOperations) ++seen[static_cast<size_t>(op.slot)];
+  for (int slot : kLeftOut) ++seen[static_cast<size_t>(slot)];
+  for (int n : seen) {
+    if (n != 1) return false;
+  }
+  return true;
+}
+static_assert(EverySlotOnce(), "each slot needs a random-call case, or a reason in kLeftOut");
 
 const Operation& AnyOperation(Random& random) {
   int total = 0;
@@ -687,14 +733,14 @@ std::string RandomCall::text() const {
       continue;
     }
     line += " x\"";
-    for (uint8_t b : v.bytes) {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02X", b);
-      line += hex;
-    }
+    for (uint8_t b : v.bytes) line += host::hex(b, 2);
     line += "\"";
   }
   return line;
+}
+
+std::span<const int> SlotsLeftOut() {
+  return kLeftOut;
 }
 
 std::vector<RandomCall> RandomCase(uint64_t seed, int index, int maxCalls) {
@@ -705,7 +751,7 @@ std::vector<RandomCall> RandomCase(uint64_t seed, int index, int maxCalls) {
   SetOrigin(s, FittingOrigin(s));
   while (static_cast<int>(s.calls.size()) < length) {
     const Operation& op = AnyOperation(s.random);
-    op.generate(s, op.name);
+    op.generate(s, cga::kOperations[static_cast<size_t>(op.slot)]);
   }
   s.calls.resize(static_cast<size_t>(length));
   return std::move(s.calls);

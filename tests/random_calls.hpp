@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ struct RandomCall {
 // Case `index` of `seed`: the display opened, a clip window and origin
 // set, then random operations, 4 to maxCalls calls in all.
 std::vector<RandomCall> RandomCase(uint64_t seed, int index, int maxCalls);
+
+// The slots no random case calls (each for a reason given with the list);
+// a case may call every other.
+std::span<const int> SlotsLeftOut();
 
 }  // namespace cgatest

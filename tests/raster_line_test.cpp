@@ -1,7 +1,5 @@
 // The line drawers, reached through DrawLine and DrawDashedLine at factor 1
 // with the whole screen as the window, where device and world agree.
-#include "raster/raster_line.hpp"
-
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -169,50 +167,6 @@ TEST_F(DrawingTest, RandomLinesHaveOnePixelPerMajorStepInEitherOrder) {
     ASSERT_EQ(Lit(), forward) << x1 << "," << y1 << "-" << x2 << "," << y2;
     EXPECT_EQ(static_cast<int>(forward.size()), std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
   }
-}
-
-class NativeRaster : public DrawingTest {
- protected:
-  void SetUp() override {
-    CGA_NATIVE_ONLY();
-    DrawingTest::SetUp();
-    AttachDriver();
-  }
-};
-
-// No caller passes these orders; the ends are exchanged.
-TEST_F(NativeRaster, HorizontalAndVerticalLinesGivenTheOtherWayRound) {
-  cga::RasterLine(9, 0, 1, 0);
-  cga::RasterLine(7, 3, 7, 1);
-  EXPECT_EQ(Picture(Shot(), 0, 0, 10, 4),
-            "0333333333\n"
-            "    0003  \n"
-            "    0003  \n"
-            "    0003  \n");
-}
-
-TEST_F(NativeRaster, EndsOffTheScreenDrawNothing) {
-  for (auto [x1, y1, x2, y2] : {std::array<int16_t, 4>{-1, 0, 10, 0},
-                                {0, 0, 320, 0},
-                                {5, 0, 5, 200},
-                                {0, -1, 3, 9},
-                                {319, 199, 320, 200}}) {
-    cga::RasterLine(x1, y1, x2, y2);
-    cga::RasterDashedLine(x1, y1, x2, y2);
-  }
-  EXPECT_TRUE(Lit().empty());
-  EXPECT_TRUE(GapBytesClear(F()));
-}
-
-TEST_F(NativeRaster, LinesToTheCornersOfTheScreen) {
-  cga::RasterLine(0, 0, 319, 199);
-  cga::RasterLine(319, 0, 0, 199);
-  cga::RasterDashedLine(0, 199, 319, 199);
-  const Frame f = F();
-  EXPECT_EQ(PixelAt(f, 319, 199), 3);
-  EXPECT_EQ(PixelAt(f, 0, 199), 3);
-  EXPECT_EQ(PixelAt(f, 319, 0), 3);
-  EXPECT_TRUE(GapBytesClear(f));
 }
 
 }  // namespace

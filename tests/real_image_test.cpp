@@ -78,7 +78,7 @@ TEST(RealDriverFile, UnreadablePathIsAHostErrorNamingIt) {
 // Inputs for a slot: zero for numbers, the smallest record for data.
 std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
   std::vector<host::Value> inputs;
-  for (const host::ArgSpec& a : slot.args) {
+  for (const host::ArgumentDecl& a : slot.args) {
     if (a.isOutput()) continue;
     if (a.isRecord()) {
       inputs.push_back(host::Value::record({0, 0, 0, 0}));

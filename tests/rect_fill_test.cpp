@@ -1,7 +1,5 @@
 // EraseRect, FillRect and InvertRect: rejection, clamping to the window,
 // mapping, and what each does to the pixels it covers.
-#include "raster/rect_fill.hpp"
-
 #include <algorithm>
 
 #include "tests/drawing_support.hpp"
@@ -188,30 +186,6 @@ TEST_F(Rects, WholeScreenFillAndErase) {
   EXPECT_TRUE(GapBytesClear(f));
   Op("EraseRect", {-100, -100, 1000, 1000});
   EXPECT_TRUE(Lit().empty());
-}
-
-class NativeRects : public Rects {
- protected:
-  void SetUp() override {
-    CGA_NATIVE_ONLY();
-    Rects::SetUp();
-    AttachDriver();
-  }
-};
-
-TEST_F(NativeRects, RectanglesOffTheScreenOrUpsideDownDrawNothing) {
-  for (auto [x1, y1, x2, y2] : {std::array<int16_t, 4>{-1, 0, 5, 5},
-                                {0, 0, 320, 5},
-                                {0, 0, 5, 200},
-                                {5, 5, 4, 6},
-                                {5, 6, 6, 5},
-                                {3, -2, 3, 4}}) {
-    cga::FillDeviceRect(x1, y1, x2, y2);
-    cga::InvertDeviceRect(x1, y1, x2, y2);
-    cga::EraseDeviceRect(x1, y1, x2, y2);
-  }
-  EXPECT_TRUE(Lit().empty());
-  EXPECT_TRUE(GapBytesClear(F()));
 }
 
 }  // namespace

@@ -228,9 +228,10 @@ TEST(ScriptParser, EveryBadLineIsReported) {
 TEST(ScriptParser, EveryOperationIsKnownByItsName) {
   for (const host::SlotInfo& info : host::slots()) {
     std::string line = info.name;
-    for (const host::ArgSpec& arg : info.args) {
+    for (const host::ArgumentDecl& arg : info.args) {
       if (arg.isOutput()) continue;
-      bool text = arg.kind == host::ArgKind::PString || arg.kind == host::ArgKind::CString;
+      bool text = arg.shown() == host::Shown::LengthPrefixedText ||
+                  arg.shown() == host::Shown::NulTerminatedText;
       line += !arg.isRecord() ? " 1" : text ? " \"a\"" : " [1]";
     }
     cgahost::ParsedScript parsed = parseScript(line);

@@ -60,8 +60,7 @@ std::vector<cgahost::Statement> parsed(const std::string& text) {
 }
 
 // Plays the statements on a driver; returns the frame.
-std::array<uint8_t, sim::kCgaMemorySize> play(host::Host& h,
-                                              const std::vector<cgahost::Statement>& statements) {
+sim::Frame play(host::Host& h, const std::vector<cgahost::Statement>& statements) {
   h.load();
   for (const cgahost::Statement& s : statements) {
     if (s.raw) {

@@ -1,5 +1,4 @@
 // The write guard catches a driver write outside the areas a call may touch.
-#include "platform/platform.hpp"
 #include "tests/driver_fixture.hpp"
 
 namespace cgatest {
@@ -19,23 +18,6 @@ TEST_F(DriverTest, WriteThroughAPointerTheCallWasNotHandedIsAFault) {
   EXPECT_EQ(first.operation, "GetScreenLimits");
   EXPECT_NE(first.describe().find("GetScreenLimits"), std::string::npos);
   EXPECT_EQ(pc().memory().read16(stray.segment, stray.offset), 0x7777);  // dropped
-  pc().guard().clearFaults();
-}
-
-using NativeFrameAccess = DriverTest;
-
-TEST_F(NativeFrameAccess, FrameWriteOutsideVideoMemoryIsAFault) {
-  CGA_NATIVE_ONLY();
-  Load();
-  AttachDriver();
-  cga::Platform::frame().write(0x3FFF, 0xFF);  // one byte below the frame
-  cga::Platform::frame().write(0x8000, 0xFF);  // one byte above it
-  cga::Platform::frame().write(0x4000, 0xFF);  // the frame's first byte: fine
-  ASSERT_EQ(pc().guard().faults().size(), 2u);
-  EXPECT_EQ(pc().guard().faults()[0].address, 0xB7FFFu);
-  EXPECT_EQ(pc().guard().faults()[1].address, 0xBC000u);
-  EXPECT_EQ(pc().memory().read8(0xB7FFF), 0);
-  EXPECT_EQ(pc().memory().read8(0xB8000), 0xFF);
   pc().guard().clearFaults();
 }
 

@@ -42,10 +42,10 @@ struct Builder {
       return;
     }
     size_t next = 0;
-    for (const host::ArgSpec& arg : slot.args) {
+    for (const host::ArgumentDecl& arg : slot.args) {
       if (arg.isPointer()) {
         const uint16_t record = arg.isOutput()
-                                    ? AddRecord(std::vector<uint8_t>(arg.outputSize(), 0))
+                                    ? AddRecord(std::vector<uint8_t>(arg.outputBytes(), 0))
                                     : AddRecord(s.inputs[next++].bytes);
         Word(calllist::kRecordSegment, record);
         Word(calllist::kRecordOffset, record);

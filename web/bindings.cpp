@@ -66,7 +66,7 @@ val operations() {
     op.set("slot", info.slot);
     op.set("name", info.name);
     op.set("arguments", cgahost::argumentSummary(info.slot));
-    op.set("reference", std::string(host::SlotReference(info.name)));
+    op.set("reference", std::string(host::slotReference(info.name)));
     list.call<void>("push", op);
   }
   return list;

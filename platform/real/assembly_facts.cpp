@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/argument_words.hpp"
+#include "frame/operation_table.hpp"
 #include "frame/driver_data.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"

@@ -34,7 +34,7 @@ device_name_segment:
         .balign 2
         .globl  cga_dispatch_table
 cga_dispatch_table:
-#define CGA_SLOT(slot, name, words, result, args)          \
+#define CGA_SLOT(slot, name, words, result, clip, args)    \
         .if     . - cga_dispatch_table != 2 * (slot);      \
         .error  "the slot list must be in slot order";     \
         .endif;                                            \
@@ -56,7 +56,7 @@ cga_dispatch_table:
 label:  movw    $((2 * (words)) << 8 | (number)), %ax;     \
         jmp     enter_driver;
 
-#define CGA_SLOT(slot, name, words, result, args) ENTRY_POINT(slot_##slot, slot, words)
+#define CGA_SLOT(slot, name, words, result, clip, args) ENTRY_POINT(slot_##slot, slot, words)
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 

@@ -13,6 +13,7 @@
 #include "frame/dispatch.hpp"
 #include "frame/load_record.hpp"
 #include "frame/notice.hpp"
+#include "frame/operation_table.hpp"
 #include "frame/record_sizes.hpp"
 #include "platform/real/interrupts.hpp"
 #include "platform/real/real_platform.hpp"
@@ -20,60 +21,59 @@
 
 namespace {
 
+using cga::ArgKind;
 using cga::FarPtr;
 using platform::real::interrupt;
 using platform::real::RealPlatform;
 using platform::real::ServiceReply;
 
-// ---- Which input record each slot is handed, from the slot list -----------
+// ---- Which input record each slot is handed, from the operation table ----
 
 // The one input record of a slot (none has two) and the words its size
-// depends on, by word index.
+// depends on, by word index: found by the arguments' kinds.
 struct SlotRecord {
-  char kind = 0;   // 0 (none), 'P', 'C', 'M' or 'L'
+  bool handed = false;  // whether the slot is handed one
+  ArgKind kind = ArgKind::PString;
   uint8_t at = 0;  // the record's segment word; its offset word follows
   uint8_t maxLength = 0, count = 0, rows = 0, rowBytes = 0, lastColumn = 0, lastRow = 0,
           orientation = 0;
-  bool valid = true;
 };
 
-constexpr bool equal(const char* a, const char* b, int n) {
-  for (int i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return b[n] == 0;
-}
-
-constexpr bool isPointerKind(char kind) {
-  return kind == 'W' || kind == 'S' || kind == 'D' || kind == 'P' || kind == 'C' || kind == 'M' ||
-         kind == 'L';
-}
-
-// Walks "name:kind name:kind ...".
-constexpr SlotRecord parseSlot(const char* args) {
+constexpr SlotRecord recordOf(const cga::OperationDecl& op) {
   SlotRecord r;
   uint8_t word = 0;
-  for (int i = 0; args[i] != 0;) {
-    const int name = i;
-    while (args[i] != ':') ++i;
-    const int nameLength = i - name;
-    const char kind = args[i + 1];
-    const char* n = args + name;
-    if (equal(n, "maxlen", nameLength)) r.maxLength = word;
-    if (equal(n, "count", nameLength)) r.count = word;
-    if (equal(n, "rows", nameLength)) r.rows = word;
-    if (equal(n, "rowbytes", nameLength)) r.rowBytes = word;
-    if (equal(n, "lastcol", nameLength)) r.lastColumn = word;
-    if (equal(n, "lastrow", nameLength)) r.lastRow = word;
-    if (equal(n, "orientation", nameLength)) r.orientation = word;
-    if (kind == 'P' || kind == 'C' || kind == 'M' || kind == 'L') {
-      if (r.kind != 0) r.valid = false;
-      r.kind = kind;
-      r.at = word;
+  for (const cga::ArgumentDecl& a : op) {
+    switch (a.kind) {
+      case ArgKind::MaxLength:
+        r.maxLength = word;
+        break;
+      case ArgKind::DotCount:
+        r.count = word;
+        break;
+      case ArgKind::BitmapRows:
+        r.rows = word;
+        break;
+      case ArgKind::BitmapRowBytes:
+        r.rowBytes = word;
+        break;
+      case ArgKind::LastColumn:
+        r.lastColumn = word;
+        break;
+      case ArgKind::LastRow:
+        r.lastRow = word;
+        break;
+      case ArgKind::Orientation:
+        r.orientation = word;
+        break;
+      default:
+        if (a.isRecord()) {
+          r.handed = true;
+          r.kind = a.kind;
+          r.at = word;
+        }
+        break;
     }
-    word = static_cast<uint8_t>(word + (isPointerKind(kind) ? 2 : 1));
-    i += 2;
-    while (args[i] == ' ') ++i;
+    word = static_cast<uint8_t>(word + a.words());
   }
   return r;
 }
@@ -83,22 +83,14 @@ struct SlotTrace {
   SlotRecord record;
 };
 
-constexpr std::array<SlotTrace, cga::kSlotCount> kSlots = {{
-#define CGA_SLOT(slot, name, words, result, args) {words, parseSlot(args)},
-#include "frame/slot_list.def"
-#undef CGA_SLOT
-}};
-
-constexpr bool allValid() {
-  for (const SlotTrace& s : kSlots) {
-    if (!s.record.valid) return false;
-  }
-  return true;
-}
-static_assert(allValid(), "a slot is handed at most one input record");
+constexpr std::array<SlotTrace, cga::kSlotCount> kSlots = [] {
+  std::array<SlotTrace, cga::kSlotCount> slots{};
+  for (const cga::OperationDecl& op : cga::kOperations) slots[op.slot] = {op.words, recordOf(op)};
+  return slots;
+}();
 
 enum Entry : uint16_t {
-#define CGA_SLOT(slot, name, words, result, args) k##name = slot,
+#define CGA_SLOT(slot, name, words, result, clip, args) k##name = slot,
 #include "frame/slot_list.def"
 #undef CGA_SLOT
   kLoadEntry = cga::kSlotCount,  // the entry layer's number for it
@@ -194,23 +186,23 @@ int16_t asSigned(uint16_t word) {
   return static_cast<int16_t>(word);
 }
 
-uint32_t recordBytes(uint16_t slot, const SlotRecord& r, const uint16_t* words, FarPtr p) {
-  switch (r.kind) {
-    case 'P':
-      return cga::PStringBytes(RealPlatform::farRead8(p), slot == kDrawSizedTextAt);
-    case 'C':
-      return cga::CStringBytes(asSigned(words[r.maxLength]),
-                               [p](uint16_t i) { return RealPlatform::farRead8(p, i); });
-    case 'L':
-      return cga::DotListBytes(words[r.count], [p](uint16_t at) {
-        return RealPlatform::farRead16(p, at) == 0 &&
-               RealPlatform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
-      });
-    default:
-      return cga::BitmapBytes(asSigned(words[r.rows]), asSigned(words[r.rowBytes]),
-                              asSigned(words[r.lastColumn]), asSigned(words[r.lastRow]),
-                              static_cast<uint8_t>(words[r.orientation]));
+uint32_t recordBytes(const SlotRecord& r, const uint16_t* words, FarPtr p) {
+  if (r.kind == ArgKind::PString || r.kind == ArgKind::MarkedPString) {
+    return cga::PStringBytes(RealPlatform::farRead8(p), r.kind == ArgKind::MarkedPString);
   }
+  if (r.kind == ArgKind::CString) {
+    return cga::CStringBytes(asSigned(words[r.maxLength]),
+                             [p](uint16_t i) { return RealPlatform::farRead8(p, i); });
+  }
+  if (r.kind == ArgKind::DotList) {
+    return cga::DotListBytes(words[r.count], [p](uint16_t at) {
+      return RealPlatform::farRead16(p, at) == 0 &&
+             RealPlatform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
+    });
+  }
+  return cga::BitmapBytes(asSigned(words[r.rows]), asSigned(words[r.rowBytes]),
+                          asSigned(words[r.lastColumn]), asSigned(words[r.lastRow]),
+                          static_cast<uint8_t>(words[r.orientation]));
 }
 
 // The slot and its words, straight into the buffer when they fit.
@@ -230,9 +222,9 @@ void putCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
 void putCall(uint16_t slot, const uint16_t* words) {
   const SlotTrace& s = kSlots[slot];
   putCallWords(slot, words, s.words);
-  if (s.record.kind == 0) return;
+  if (!s.record.handed) return;
   const FarPtr p{words[s.record.at + 1], words[s.record.at]};
-  const uint32_t bytes = recordBytes(slot, s.record, words, p);
+  const uint32_t bytes = recordBytes(s.record, words, p);
   putWord(static_cast<uint16_t>(bytes));
   putWord(static_cast<uint16_t>(bytes >> 16));
   putFar(p, bytes);

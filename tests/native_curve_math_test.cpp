@@ -1,15 +1,14 @@
 // The integer geometry behind arcs and wide lines, called directly.
-#include "curves/curve_math.hpp"
+#include <gtest/gtest.h>
 
 #include <array>
 
-#include "tests/driver_fixture.hpp"
+#include "curves/curve_math.hpp"
 
 namespace cgatest {
 namespace {
 
 TEST(NativeCurveMath, IntegerRootRoundsToNearestAndGivesOneForZero) {
-  CGA_NATIVE_ONLY();
   for (auto [n, root] : {std::array<uint32_t, 2>{0, 1},
                          {1, 1},
                          {2, 2},
@@ -28,7 +27,6 @@ TEST(NativeCurveMath, IntegerRootRoundsToNearestAndGivesOneForZero) {
 // r * (r - 1) <= n < r * (r + 1) across the domain, near every change of
 // the first estimate and at the squares and pronic numbers.
 TEST(NativeCurveMath, IntegerRootIsTheNearestRootAcrossTheDomain) {
-  CGA_NATIVE_ONLY();
   auto check = [](uint32_t n) {
     const uint32_t r = cga::IntegerRoot(n);
     ASSERT_GE(r, 1u);
@@ -43,7 +41,6 @@ TEST(NativeCurveMath, IntegerRootIsTheNearestRootAcrossTheDomain) {
 }
 
 TEST(NativeCurveMath, ScaleComponentRoundsSymmetricallyAboutZero) {
-  CGA_NATIVE_ONLY();
   struct Case {
     int16_t v, rho;
     uint16_t len;
@@ -63,7 +60,6 @@ TEST(NativeCurveMath, ScaleComponentRoundsSymmetricallyAboutZero) {
 }
 
 TEST(NativeCurveMath, LineLengthAndHalfOffset) {
-  CGA_NATIVE_ONLY();
   for (auto [dx, dy, length] : {std::array<int16_t, 3>{20, 10, 22},
                                 {6, 3, 6},  // alternates 6, 7: ends on 6
                                 {3, 4, 5},

@@ -1,16 +1,16 @@
-// The frame layout and single pixels: the row table, the bank interleave,
-// the pixel packing and the paint and XOR combinations.
-#include "raster/pixel.hpp"
-
+// The frame layout and single pixels, called directly: the row table, the
+// bank interleave, the pixel packing, the paint and XOR combinations, and
+// the platform's frame writes under the write guard.
 #include "platform/platform.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/pixel.hpp"
 #include "tests/driver_fixture.hpp"
+#include "tests/native_fixture.hpp"
 
 namespace cgatest {
 namespace {
 
 TEST(NativeFrameLayout, RowTableAndRowStepFollowTheBankInterleave) {
-  CGA_NATIVE_ONLY();
   EXPECT_EQ(cga::ScanLineTable[0], 0x4000);
   EXPECT_EQ(cga::ScanLineTable[1], 0x6000);
   EXPECT_EQ(cga::ScanLineTable[2], 0x4050);
@@ -29,7 +29,6 @@ TEST(NativeFrameLayout, RowTableAndRowStepFollowTheBankInterleave) {
 }
 
 TEST(NativeFrameLayout, PixelAddressOfTheLastPixel) {
-  CGA_NATIVE_ONLY();
   const cga::PixelPosition p = cga::PixelAddress(319, 199);
   EXPECT_EQ(p.offset, 0x7EF0 + 79);
   EXPECT_EQ(p.position, 3);
@@ -38,10 +37,9 @@ TEST(NativeFrameLayout, PixelAddressOfTheLastPixel) {
 class NativePixels : public DriverTest {
  protected:
   void SetUp() override {
-    CGA_NATIVE_ONLY();
     Load();
     Open();
-    AttachDriver();
+    AttachDriver(h());
   }
   void Plot(int x, int y) { cga::PlotPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
   Frame F() { return h().frame(); }
@@ -101,6 +99,22 @@ TEST_F(NativePixels, PointsOffTheScreenAreNotPlotted) {
   }
   const Frame f = F();
   EXPECT_EQ(std::count(f.begin(), f.end(), 0), static_cast<long>(f.size()));
+}
+
+using NativeFrameAccess = DriverTest;
+
+TEST_F(NativeFrameAccess, FrameWriteOutsideVideoMemoryIsAFault) {
+  Load();
+  AttachDriver(h());
+  cga::Platform::frame().write(0x3FFF, 0xFF);  // one byte below the frame
+  cga::Platform::frame().write(0x8000, 0xFF);  // one byte above it
+  cga::Platform::frame().write(0x4000, 0xFF);  // the frame's first byte: fine
+  ASSERT_EQ(pc().guard().faults().size(), 2u);
+  EXPECT_EQ(pc().guard().faults()[0].address, 0xB7FFFu);
+  EXPECT_EQ(pc().guard().faults()[1].address, 0xBC000u);
+  EXPECT_EQ(pc().memory().read8(0xB7FFF), 0);
+  EXPECT_EQ(pc().memory().read8(0xB8000), 0xFF);
+  pc().guard().clearFaults();
 }
 
 }  // namespace
