@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/operation_table.hpp"
 #include "frame/driver_data.hpp"
+#include "frame/operation_table.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/row_steps.hpp"
