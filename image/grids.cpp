@@ -78,15 +78,15 @@ void DrawDotList(uint16_t count, FarPtr points) {
   GraphicsState& g = Data().graphics;
   const int16_t savedX = g.currentX;
   const int16_t savedY = g.currentY;
-  g.currentX = static_cast<int16_t>(platform::farRead16(points, 0));
-  g.currentY = static_cast<int16_t>(platform::farRead16(points, 2));
+  g.currentX = static_cast<int16_t>(Platform::farRead16(points, 0));
+  g.currentY = static_cast<int16_t>(Platform::farRead16(points, 2));
   PlotWorldPoint(0, 0);
   if (count > kLargestDotCount) count = kLargestDotCount;
   for (uint16_t k = 1; k < count; ++k) {
     const int16_t dx =
-        static_cast<int16_t>(platform::farRead16(points, static_cast<uint16_t>(4 * k)));
+        static_cast<int16_t>(Platform::farRead16(points, static_cast<uint16_t>(4 * k)));
     const int16_t dy =
-        static_cast<int16_t>(platform::farRead16(points, static_cast<uint16_t>(4 * k + 2)));
+        static_cast<int16_t>(Platform::farRead16(points, static_cast<uint16_t>(4 * k + 2)));
     if (dx == 0 && dy == 0) break;
     PlotWorldPoint(dx, dy);
   }

@@ -5,6 +5,7 @@
 // The host's stack is not written to: an entry point leaves its entry
 // number and word count in AX (which the calling convention does not
 // keep), and the shared code saves everything else on the driver's stack.
+#include "platform/real/assembly_facts.h"
 #include "platform/real/image_layout.hpp"
 
         .code16
