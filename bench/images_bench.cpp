@@ -38,7 +38,7 @@ double MemcpyFrameNs() {
 struct CoreDriver : Driver {
   CoreDriver() {
     h.invoke("SetClipWindow", {0, 0, 319, 199});
-    platform::native::Attach(h.pc(), h.imageSegment());
+    platform::native::attach(h.pc(), h.imageSegment());
   }
   cga::FarPtr Place(const std::vector<uint8_t>& bytes) {
     const host::FarAddress at = h.place(bytes);

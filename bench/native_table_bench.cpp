@@ -24,7 +24,7 @@ struct ScreenDriver : bench::Driver {
   ScreenDriver() {
     const std::array<uint16_t, 4> window = {0, 0, 319, 199};
     h.callSlot(bench::slot::SetClipWindow, window);
-    platform::native::Attach(h.pc(), h.imageSegment());
+    platform::native::attach(h.pc(), h.imageSegment());
   }
 };
 

@@ -63,7 +63,7 @@ BENCHMARK(BM_OpenCloseDisplay)->Arg(1)->Arg(4)->Arg(103);
 // Every pixel of the screen through PlotPixel; items are pixels.
 void BM_PlotPixelFullScreen(benchmark::State& state) {
   Driver d;
-  platform::native::Attach(d.h.pc(), d.h.imageSegment());
+  platform::native::attach(d.h.pc(), d.h.imageSegment());
   if (state.range(0) == 1) d.h.invoke("SetXorMode", {});
   const AgainstMemset timer(state);
   for (auto _ : state) {

@@ -269,6 +269,13 @@ Workload SetColours(host::Host&) {
   return w;
 }
 
+// The call that does nothing: what the entry layer costs a call.
+Workload EmptyCalls(host::Host&) {
+  Workload w;
+  for (int i = 0; i < 64; ++i) w.pass.push_back({bench::slot::Reserved, {0, 0, 0}, {}});
+  return w;
+}
+
 // OpenDisplay on a closed display, then CloseDisplay unmeasured.
 template <int kFactor>
 Workload OpenDisplay(host::Host& h) {
@@ -480,6 +487,11 @@ void BM_Real_SetColour(benchmark::State& state) {
   Measure(state, SetColours);
 }
 BENCHMARK(BM_Real_SetColour)->Iterations(1);
+
+void BM_Real_EmptyCall(benchmark::State& state) {
+  Measure(state, EmptyCalls);
+}
+BENCHMARK(BM_Real_EmptyCall)->Iterations(1);
 
 void BM_Real_OpenDisplay(benchmark::State& state) {
   switch (state.range(0)) {

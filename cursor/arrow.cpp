@@ -1,6 +1,7 @@
 #include "cursor/arrow.hpp"
 
 #include "frame/driver_data.hpp"
+#include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 
@@ -36,17 +37,18 @@ void DrawArrow(uint8_t rows, int16_t x, int16_t y) {
   const bool aligned = p.position == 0;
   save.bytesPerRow = aligned ? 2 : 3;
   if (!aligned) ShiftMasks(save, static_cast<uint8_t>(2 * p.position));
+  const auto frame = Platform::frame();
   uint16_t offset = p.offset;
   uint8_t* saved = save.saved.data();
   for (int r = 0; r < rows; ++r) {
     const ArrowMaskRow& m = ArrowMasks[r];
     for (int i = 0; i < save.bytesPerRow; ++i) {
       const uint16_t at = static_cast<uint16_t>(offset + i);
-      const uint8_t old = platform::frameRead(at);
+      const uint8_t old = frame.read(at);
       *saved++ = old;
       const uint8_t screen = aligned ? m.screen[i] : save.screenMask[3 * r + i];
       const uint8_t cursor = aligned ? m.cursor[i] : save.cursorMask[3 * r + i];
-      platform::frameWrite(at, static_cast<uint8_t>((old & screen) | cursor));
+      frame.write(at, OverlayByte(old, screen, cursor));
     }
     offset = StepDown(offset);
   }
@@ -54,11 +56,12 @@ void DrawArrow(uint8_t rows, int16_t x, int16_t y) {
 
 void RestoreArrow() {
   const CursorSave& save = Data().cursorSave;
+  const auto frame = Platform::frame();
   uint16_t offset = save.framePosition;
   const uint8_t* saved = save.saved.data();
   for (int r = 0; r < save.rows; ++r) {
     for (int i = 0; i < save.bytesPerRow; ++i) {
-      platform::frameWrite(static_cast<uint16_t>(offset + i), *saved++);
+      frame.write(static_cast<uint16_t>(offset + i), *saved++);
     }
     offset = StepDown(offset);
   }

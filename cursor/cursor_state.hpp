@@ -28,7 +28,21 @@ struct CursorSave {
   std::array<uint8_t, kArrowSaveBytes> screenMask;  // shifted, 3 bytes a row
 };
 
-constexpr CursorState kInitialCursorState = {0, 0, 0, 0, 10};
-constexpr CursorSave kInitialCursorSave = {0, 0, 0, {}, {}, {}};
+constexpr CursorState kInitialCursorState = {
+    .crossX = 0,
+    .crossY = 0,
+    .shown = 0,
+    .style = 0,
+    .halfSize = 10,
+};
+
+constexpr CursorSave kInitialCursorSave = {
+    .framePosition = 0,
+    .bytesPerRow = 0,
+    .rows = 0,
+    .saved = {},
+    .cursorMask = {},
+    .screenMask = {},
+};
 
 }  // namespace cga

@@ -104,10 +104,12 @@ uint16_t DirectionLength(int16_t x, int16_t y) {
 // Nothing is drawn, and neither the current position nor SaveBuffer
 // changes, for radii of 0 or below, a sector crossing the vertical through
 // the centre, an outer circle wholly outside the window, no SaveBuffer, or
-// no window row on the screen.
+// no window row on the screen. The current position ends at the right end
+// of the lowest row drawn, as a line drawn last; it stays where it was
+// when no row is.
 void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t ey,
              int16_t innerRadius, int16_t width) {
-  const GraphicsState& g = Data().graphics;
+  GraphicsState& g = Data().graphics;
   width = static_cast<int16_t>(width | 1);
   const int16_t r = innerRadius;
   const auto outer = static_cast<int16_t>(r + width - 1);
@@ -130,7 +132,9 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   RecordSegment(s, innerEnd, outerEnd);
   RecordRing(s, r, innerStart.y, innerEnd.y);
   RecordRing(s, outer, outerStart.y, outerEnd.y);
-  FillSpanRows(s.table);
+  const WorldPoint end = FillSpanRows(s.table, {g.currentX, g.currentY});
+  g.currentX = end.x;
+  g.currentY = end.y;
 }
 
 }  // namespace cga

@@ -2,6 +2,8 @@
 // with eight-way symmetry, and stadiums, two half circles joined by straight
 // sides. Outlines are plotted point by point, filled circles drawn as
 // spans, filled stadiums handed to the wide line with rounded caps.
+#include "curves/ellipse.hpp"
+
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
@@ -10,6 +12,7 @@
 #include "raster/span.hpp"
 #include "state/mapping.hpp"
 #include "state/world_point.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -53,24 +56,20 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   }
 }
 
-// The outline: the straight sides, then the curve through PlotWorldPoint
-// around the centre (the current position), points outside the window
-// skipped before the call.
+// The outline: the straight sides, then the curve around the centre point
+// by point, points outside the window skipped before the call.
 void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
-  GraphicsState& g = Data().graphics;
   if (form == Form::Wide) {
-    DrawLine(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
-             static_cast<int16_t>(cx + half), static_cast<int16_t>(cy + m));
-    DrawLine(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - m),
-             static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - m));
+    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
+                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy + m));
+    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - m),
+                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - m));
   } else if (form == Form::Tall) {
-    DrawLine(static_cast<int16_t>(cx + m), static_cast<int16_t>(cy - half),
-             static_cast<int16_t>(cx + m), static_cast<int16_t>(cy + half));
-    DrawLine(static_cast<int16_t>(cx - m), static_cast<int16_t>(cy - half),
-             static_cast<int16_t>(cx - m), static_cast<int16_t>(cy + half));
+    DrawWorldSegment(static_cast<int16_t>(cx + m), static_cast<int16_t>(cy - half),
+                     static_cast<int16_t>(cx + m), static_cast<int16_t>(cy + half));
+    DrawWorldSegment(static_cast<int16_t>(cx - m), static_cast<int16_t>(cy - half),
+                     static_cast<int16_t>(cx - m), static_cast<int16_t>(cy + half));
   }
-  g.currentX = cx;
-  g.currentY = cy;
   WorldWindow w;
   if (!DrawableWindow(w)) return;
   const int32_t shiftX = form == Form::Wide ? half : 0;
@@ -81,16 +80,16 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
       const int32_t dy = p.sy * ((p.swap ? x : y) + shiftY);
       const int32_t px = cx + dx, py = cy + dy;
       if (px < w.xmin || px > w.xmax || py < w.ymin || py > w.ymax) continue;
-      PlotWorldPoint(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+      PlotWorldPointAt(static_cast<int16_t>(px), static_cast<int16_t>(py));
     }
   };
   Midpoint(m, plotEightWay, [](int32_t, int32_t) {});
 }
 
-// The spans of a filled circle, each what DrawLine makes of it: the part
-// inside the drawable window, mapped and written as one device span. A
-// span on a row outside the window is not drawn at all, so that large
-// circles stay quick.
+// The spans of a filled circle, each what a solid world line makes of it:
+// the part inside the drawable window, mapped and written as one device
+// span. A span on a row outside the window is not drawn at all, so that
+// large circles stay quick.
 struct DiscSpans {
   const GraphicsState& g;
   WorldWindow w;
@@ -117,10 +116,9 @@ struct DiscSpans {
 // a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
 // zoom factor), whose row and span offsets are multiplied by F. So each
 // screen row is one span, and the disc is as wide on the screen as the
-// outline of the same circle. At factor 1 it is the disc of radius m. The
-// current position ends where the last span's DrawLine would leave it.
-void FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans& span) {
-  GraphicsState& g = Data().graphics;
+// outline of the same circle. At factor 1 it is the disc of radius m.
+// Returns the right end of the last span, drawn or not.
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans& span) {
   int16_t lastX = cx, lastY = cy;
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
   const auto fillCircleRows = [&](int32_t s, int32_t t) {
@@ -134,50 +132,57 @@ void FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans
   Midpoint(
       r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
       [&](int32_t x, int32_t y) { fillCircleRows(x, y); });
-  g.currentX = lastX;
-  g.currentY = lastY;
+  return {lastX, lastY};
 }
 
-void FillCircle(int16_t cx, int16_t cy, int16_t m) {
+WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
   const GraphicsState& g = Data().graphics;
   const int16_t factor = MappingFactor(g);
   const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
   if (r == 0) {  // smaller than a pixel: the centre pixel
-    DrawLine(cx, cy, cx, cy);
-    return;
+    DrawWorldSegment(cx, cy, cx, cy);
+    return {cx, cy};
   }
   WorldWindow w{0, 1, 0, 0};
   if (!DrawableWindow(w)) w.ymin = 1;
-  FillDisc(cx, cy, r, factor, DiscSpans{g, w, Data().raster});
+  return FillDisc(cx, cy, r, factor, DiscSpans{g, w, Data().raster});
 }
 
 }  // namespace
 
-// Radii of 0 and radii above 32767 (negative words) draw nothing and leave
-// the current position at the centre.
-void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t fill) {
-  GraphicsState& g = Data().graphics;
-  g.currentX = cx;
-  g.currentY = cy;
-  if (rx <= 0 || ry <= 0) return;
-  if (cx - rx > g.xmax || cx + rx < g.xmin || cy - ry > g.ymax || cy + ry < g.ymin) return;
+// Radii of 0 and radii above 32767 (negative words) draw nothing.
+WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t fill) {
+  const GraphicsState& g = Data().graphics;
+  if (rx <= 0 || ry <= 0) return {cx, cy};
+  if (cx - rx > g.xmax || cx + rx < g.xmin || cy - ry > g.ymax || cy + ry < g.ymin) {
+    return {cx, cy};
+  }
   const Form form = rx == ry ? Form::Circular : rx > ry ? Form::Wide : Form::Tall;
   const int16_t m = rx < ry ? rx : ry;
   const auto half = static_cast<int16_t>((rx < ry ? ry : rx) - m);
   if (fill == 0) {
     Outline(cx, cy, form, m, half);
-  } else if (form == Form::Circular) {
-    FillCircle(cx, cy, m);
-  } else {
-    const int32_t width = 2 * static_cast<int32_t>(m) + 1;
-    if (form == Form::Wide) {
-      DrawOddWideLine(static_cast<int16_t>(cx - half), cy, static_cast<int16_t>(cx + half), cy,
-                      width, kRoundCaps);
-    } else {
-      DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, static_cast<int16_t>(cy + half),
-                      width, kRoundCaps);
-    }
+    return {cx, cy};
   }
+  if (form == Form::Circular) return FillCircle(cx, cy, m);
+  const int32_t width = 2 * static_cast<int32_t>(m) + 1;
+  if (form == Form::Wide) {
+    const auto right = static_cast<int16_t>(cx + half);
+    DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
+    return {right, cy};
+  }
+  const auto bottom = static_cast<int16_t>(cy + half);
+  DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
+  return {cx, bottom};
+}
+
+// The current position ends at the centre, or where a filled form leaves
+// it.
+void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint8_t fill) {
+  GraphicsState& g = Data().graphics;
+  const WorldPoint end = DrawEllipseShape(cx, cy, rx, ry, fill);
+  g.currentX = end.x;
+  g.currentY = end.y;
 }
 
 void DrawEllipseRel(int16_t dx, int16_t dy, int16_t rx, int16_t ry, uint8_t fill) {

@@ -4,6 +4,7 @@
 #include "frame/operations.hpp"
 #include "raster/raster_line.hpp"
 #include "state/word_math.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -22,8 +23,8 @@ uint16_t RowQuotient(const SpanTable& t, int16_t y) {
 
 Span ReadSpan(const SpanTable& t, uint16_t i) {
   const auto at = static_cast<uint16_t>(i * kEntryBytes);
-  return {static_cast<int16_t>(platform::farRead16(t.entries, at)),
-          static_cast<int16_t>(platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))};
+  return {static_cast<int16_t>(Platform::farRead16(t.entries, at)),
+          static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))};
 }
 
 // The first world row of entry i.
@@ -36,7 +37,12 @@ int16_t EntryRow(const SpanTable& t, uint16_t i) {
 SpanTable SpanTableRows() {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
-  SpanTable t{d.device.saveBuffer, {}, g.ymin, MappingFactor(g), 0, 0};
+  SpanTable t{.entries = d.device.saveBuffer,
+              .window = {},
+              .windowTop = g.ymin,
+              .factor = MappingFactor(g),
+              .firstQuotient = 0,
+              .count = 0};
   if (!DrawableWindow(t.window)) return t;
   t.firstQuotient = RowQuotient(t, t.window.ymin);
   t.count = static_cast<uint16_t>(RowQuotient(t, t.window.ymax) - t.firstQuotient + 1);
@@ -49,30 +55,32 @@ void ResetSpanTable(const SpanTable& t) {
   const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
   for (uint16_t i = 0; i < t.count; ++i) {
     const auto at = static_cast<uint16_t>(i * kEntryBytes);
-    platform::farWrite16(t.entries, at, lo);
-    platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), hi);
+    Platform::farWrite16(t.entries, at, lo);
+    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), hi);
   }
 }
 
 void RecordPoint(const SpanTable& t, int16_t x, int16_t y) {
   if (y < t.window.ymin || y > t.window.ymax) return;
   const auto at = static_cast<uint16_t>((RowQuotient(t, y) - t.firstQuotient) * kEntryBytes);
-  if (x < static_cast<int16_t>(platform::farRead16(t.entries, at))) {
-    platform::farWrite16(t.entries, at, static_cast<uint16_t>(x));
+  if (x < static_cast<int16_t>(Platform::farRead16(t.entries, at))) {
+    Platform::farWrite16(t.entries, at, static_cast<uint16_t>(x));
   }
-  if (x > static_cast<int16_t>(platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))) {
-    platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(x));
+  if (x > static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))) {
+    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(x));
   }
 }
 
-void FillSpanRows(const SpanTable& t) {
+WorldPoint FillSpanRows(const SpanTable& t, WorldPoint end) {
   const GraphicsState& g = Data().graphics;
   for (uint16_t i = 0; i < t.count; ++i) {
     const Span s = ReadSpan(t, i);
     if (s.lo > s.hi || s.lo > g.xmax || s.hi < g.xmin) continue;
     const int16_t y = EntryRow(t, i);
-    DrawLine(s.lo, y, s.hi, y);
+    DrawWorldSegment(s.lo, y, s.hi, y);
+    end = {s.hi, y};
   }
+  return end;
 }
 
 void RasterSpanRows(const SpanTable& t) {

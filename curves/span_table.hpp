@@ -41,9 +41,10 @@ void ResetSpanTable(const SpanTable& table);
 // top or below its bottom are ignored.
 void RecordPoint(const SpanTable& table, int16_t x, int16_t y);
 
-// Draws each entry that reached the clip window's columns as one world
-// line with DrawLine, top row first; the current position moves with it.
-void FillSpanRows(const SpanTable& table);
+// Draws each entry that reached the clip window's columns as one solid
+// world line, top row first. Returns the right end of the last one, or
+// `end` when there was none.
+WorldPoint FillSpanRows(const SpanTable& table, WorldPoint end);
 
 // Writes each reached entry, cut to the drawable window's columns and
 // mapped to the screen, with RasterLine, top row first.

@@ -8,10 +8,12 @@
 #include <cstddef>
 
 #include "curves/curve_math.hpp"
+#include "curves/ellipse.hpp"
 #include "curves/span_table.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "state/word_math.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -96,7 +98,7 @@ void ScanEdge(const SpanTable& t, Corner p, Corner q) {
 }
 
 // True when the centre line moved by (s, t), and one unit more, cannot
-// touch the window: its DrawLine calls would draw nothing.
+// touch the window: its lines would draw nothing.
 [[gnu::noinline]] bool MissesWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t s,
                                     int32_t t, const WorldWindow& w) {
   const int32_t loX = (x1 < x2 ? x1 : x2) + s - 1, hiX = (x1 < x2 ? x2 : x1) + s + 1;
@@ -104,23 +106,22 @@ void ScanEdge(const SpanTable& t, Corner p, Corner q) {
   return loX > w.xmax || hiX < w.xmin || loY > w.ymax || hiY < w.ymin;
 }
 
-// DrawLine from (x1 + a, y1 + b) to (x2 + c, y2 + d).
+// The line from (x1 + a, y1 + b) to (x2 + c, y2 + d).
 void DrawMovedLine(const Corner (&ends)[2], int32_t a, int32_t b, int32_t c, int32_t d) {
-  DrawLine(WrapSum(ends[0].x, a), WrapSum(ends[0].y, b), WrapSum(ends[1].x, c),
-           WrapSum(ends[1].y, d));
+  DrawWorldSegment(WrapSum(ends[0].x, a), WrapSum(ends[0].y, b), WrapSum(ends[1].x, c),
+                   WrapSum(ends[1].y, d));
 }
 
-// The 4v + 1 adjacent diagonals around the centre line, each one DrawLine,
-// the centre line last. The half offset n = (s, t) has |s| = |t| and
+// The 4v + 1 adjacent diagonals around the centre line, each one solid
+// world line, the centre line last. The half offset n = (s, t) has |s| = |t| and
 // points across the line, so the centre line moved by (s, t) lies two
 // diagonals away from it. The diagonal between is reached by moving one
 // end a unit along y (stepY, towards the centre) and the other a unit
 // along x (stepX), which also makes that line reach one unit past each
 // end. Each pass draws, on both sides, the moved line and the one inside
 // it, then brings (s, t) one unit nearer the centre. Pairs of lines wholly
-// outside the window are left out, since their calls would only move the
-// current position, which the caller sets afterwards; so very wide lines
-// stay quick.
+// outside the window are left out, since they would draw nothing; so very
+// wide lines stay quick.
 void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, const WorldWindow& w) {
   const Corner ends[2] = {{x1, y1}, {x2, y2}};
   const int32_t stepX = -Sign(n.x), stepY = -Sign(n.y);
@@ -187,7 +188,6 @@ void DrawBody(Body body, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const C
 // units along either axis, a corner beyond the signed 16-bit range) nothing
 // is drawn.
 void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t width, uint8_t flag) {
-  GraphicsState& g = Data().graphics;
   const auto h = static_cast<int16_t>(width / 2);
   const int32_t dx = static_cast<int32_t>(x2) - x1, dy = static_cast<int32_t>(y2) - y1;
   const SpanTable table = SpanTableRows();
@@ -222,21 +222,23 @@ void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t wid
   if (body != Body::Rectangle) drawn = drawn && table.count != 0 && !OutsideRows(c, table.window);
   if (drawn && flag == kOutline) {
     for (const auto& side : kOutlineSides) {
-      DrawLine(c[side[0]].x, c[side[0]].y, c[side[1]].x, c[side[1]].y);
+      DrawWorldSegment(c[side[0]].x, c[side[0]].y, c[side[1]].x, c[side[1]].y);
     }
   } else if (drawn && (body != Body::Spans || table.entries.segment != 0)) {
     DrawBody(body, x1, y1, x2, y2, c, {static_cast<int16_t>(nx), static_cast<int16_t>(ny)}, table);
     if (flag == kRoundCaps && h >= 2) {
-      DrawEllipse(x2, y2, h, h, 1);
-      DrawEllipse(x1, y1, h, h, 1);
+      DrawEllipseShape(x2, y2, h, h, 1);
+      DrawEllipseShape(x1, y1, h, h, 1);
     }
   }
-  g.currentX = x2;
-  g.currentY = y2;
 }
 
+// The current position ends at (x2, y2), drawn or not.
 void DrawWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t width, uint8_t flag) {
   DrawOddWideLine(x1, y1, x2, y2, static_cast<int16_t>(width | 1), flag);
+  GraphicsState& g = Data().graphics;
+  g.currentX = x2;
+  g.currentY = y2;
 }
 
 void DrawWideLineRel(int16_t dx, int16_t dy, int16_t width, uint8_t flag) {

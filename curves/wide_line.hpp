@@ -11,8 +11,8 @@ namespace cga {
 constexpr uint8_t kOutline = 0;
 constexpr uint8_t kRoundCaps = 2;
 
-// DrawWideLine with the width already made odd; the half width
-// width / 2 must fit a signed word.
+// What DrawWideLine draws, with the width already made odd, without the
+// current position; the half width width / 2 must fit a signed word.
 void DrawOddWideLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t width, uint8_t flag);
 
 }  // namespace cga

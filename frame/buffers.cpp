@@ -34,7 +34,7 @@ bool AllocScaleTable(uint16_t largestFactor) {
   const uint32_t entries = blockEntries < kMaxTableEntries ? blockEntries : kMaxTableEntries;
   const FarPtr table{0, block.value};
   for (uint32_t i = 0; i < entries; ++i) {
-    platform::farWrite16(table, static_cast<uint16_t>(2 * i), static_cast<uint16_t>(i));
+    Platform::farWrite16(table, static_cast<uint16_t>(2 * i), static_cast<uint16_t>(i));
   }
   return true;
 }
@@ -43,9 +43,9 @@ bool AllocScaleTable(uint16_t largestFactor) {
 
 BlockResult AllocTopBlock(uint16_t paragraphs) {
   // The refusal of an impossible request tells the largest free block.
-  const platform::DosReply probe = platform::dosAllocate(kImpossibleRequest);
+  const platform::DosReply probe = Platform::dosAllocate(kImpossibleRequest);
   if (probe.ok) {
-    platform::dosFree(probe.ax);
+    Platform::dosFree(probe.ax);
     return {false, kStatusNoMemory};
   }
   if (probe.ax != kStatusNoMemory) return {false, probe.ax};  // BX means nothing then
@@ -56,10 +56,10 @@ BlockResult AllocTopBlock(uint16_t paragraphs) {
   // the area. When L < n + 2 the size wraps to a request DOS refuses.
   const uint16_t largest = probe.bx;
   const uint16_t fillerSize = static_cast<uint16_t>(largest - (paragraphs + 2));
-  const platform::DosReply filler = platform::dosAllocate(fillerSize);
+  const platform::DosReply filler = Platform::dosAllocate(fillerSize);
   if (!filler.ok) return {false, filler.ax};
-  const platform::DosReply block = platform::dosAllocate(paragraphs);
-  platform::dosFree(filler.ax);
+  const platform::DosReply block = Platform::dosAllocate(paragraphs);
+  Platform::dosFree(filler.ax);
   if (!block.ok) return {false, block.ax};
   return {true, block.ax};
 }
@@ -72,14 +72,14 @@ uint8_t AllocSaveBuffer(FarPtr segmentDest) {
     device.saveBuffer.segment = block.value;
     device.saveBufferUpper.segment = block.value;
   }
-  platform::farWrite16(segmentDest, 0, device.saveBuffer.segment);
+  Platform::farWrite16(segmentDest, 0, device.saveBuffer.segment);
   return kStatusOk;
 }
 
 void FreeSaveBuffer() {
   DeviceInfo& device = Data().device;
   if (device.saveBuffer.segment == 0) return;
-  platform::dosFree(device.saveBuffer.segment);
+  Platform::dosFree(device.saveBuffer.segment);
   device.saveBuffer.segment = 0;
   device.saveBufferUpper.segment = 0;
 }
@@ -100,14 +100,14 @@ uint8_t ObtainBuffers(FarPtr segmentDest, uint16_t largestFactor) {
 }
 
 uint16_t AllocBuffers(FarPtr segmentDest, uint16_t largestFactor, FarPtr status) {
-  platform::farWrite8(status, 0, ObtainBuffers(segmentDest, largestFactor));
+  Platform::farWrite8(status, 0, ObtainBuffers(segmentDest, largestFactor));
   return 0;
 }
 
 void FreeBuffers() {
   GraphicsState& g = Data().graphics;
   if (g.tableSegment != 0) {
-    platform::dosFree(g.tableSegment);
+    Platform::dosFree(g.tableSegment);
     g.tableSegment = 0;
   }
   g.heldFactor = kNoHeldFactor;

@@ -26,7 +26,13 @@ constexpr uint32_t kSaveBufferBytes = 2 * kSaveBufferHalfBytes;
 static_assert(kSaveBufferBytes == 16 * kSaveBufferParagraphs);
 
 constexpr DeviceInfo kDeviceInfo = {
-    319, 199, 320, 4, {0, 0}, {kSaveBufferHalfBytes, 0}, "CGA 320x200 4 color",
+    .maxX = 319,
+    .maxY = 199,
+    .xExtent = 320,
+    .colourCount = 4,
+    .saveBuffer = {.offset = 0, .segment = 0},
+    .saveBufferUpper = {.offset = kSaveBufferHalfBytes, .segment = 0},
+    .name = "CGA 320x200 4 color",
 };
 
 }  // namespace cga

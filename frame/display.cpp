@@ -13,19 +13,19 @@ constexpr uint8_t kPalette = 0;       // green, red, brown over black
 
 uint8_t EnterGraphicsMode(FarPtr segmentDest) {
   DisplayState& display = Data().display;
-  const platform::VideoMode current = platform::biosGetVideoMode();
+  const platform::VideoMode current = Platform::biosGetVideoMode();
   display.savedMode = current.mode;
   display.savedPage = current.page;
-  platform::biosSetVideoMode(kGraphicsMode);  // clears the frame
-  platform::biosSetPalette(kPalette);
+  Platform::biosSetVideoMode(kGraphicsMode);  // clears the frame
+  Platform::biosSetPalette(kPalette);
   return AllocSaveBuffer(segmentDest);
 }
 
 void LeaveGraphicsMode() {
   const DisplayState& display = Data().display;
-  platform::biosSetVideoMode(display.savedMode);
-  platform::biosSelectPage(display.savedPage);
-  platform::biosSetCursor(display.savedPage, 0, 0);
+  Platform::biosSetVideoMode(display.savedMode);
+  Platform::biosSelectPage(display.savedPage);
+  Platform::biosSetCursor(display.savedPage, 0, 0);
   FreeSaveBuffer();
 }
 
@@ -43,7 +43,7 @@ uint16_t OpenDisplay(FarPtr segmentDest, uint16_t largestFactor, FarPtr status) 
   d.graphics.zoom = 1;
   UpdateDrawableWindow();
   SetPaintMode();
-  platform::farWrite8(status, 0, code);
+  Platform::farWrite8(status, 0, code);
   return 0;
 }
 

@@ -15,6 +15,11 @@ struct DisplayState {
   uint8_t unused;
 };
 
-constexpr DisplayState kInitialDisplayState = {0, 0, 0, 0};
+constexpr DisplayState kInitialDisplayState = {
+    .openFlag = 0,
+    .savedMode = 0,
+    .savedPage = 0,
+    .unused = 0,
+};
 
 }  // namespace cga

@@ -34,15 +34,20 @@ static_assert(std::has_unique_object_representations_v<DriverData>);
 static_assert(std::is_trivially_copyable_v<DriverData>);
 
 constexpr DriverData kInitialDriverData = {
-    kDeviceInfo,           kInitialDisplayState,
-    kInitialGraphicsState, kInitialSavedState,
-    kInitialRasterState,   kInitialSavedRect,
-    kInitialCursorState,   kInitialCursorSave,
-    kInitialTextState,     ComputeDrawableArea(kDeviceInfo, kInitialGraphicsState),
+    .device = kDeviceInfo,
+    .display = kInitialDisplayState,
+    .graphics = kInitialGraphicsState,
+    .saved = kInitialSavedState,
+    .raster = kInitialRasterState,
+    .savedRect = kInitialSavedRect,
+    .cursor = kInitialCursorState,
+    .cursorSave = kInitialCursorSave,
+    .text = kInitialTextState,
+    .drawable = ComputeDrawableArea(kDeviceInfo, kInitialGraphicsState),
 };
 
 inline DriverData& Data() {
-  return platform::driverData();
+  return Platform::driverData();
 }
 
 }  // namespace cga

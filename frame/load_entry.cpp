@@ -10,24 +10,24 @@ namespace cga {
 // Paragraphs up to and including the one holding the last byte of the
 // image, plus one spare.
 static uint16_t ResidentParagraphs() {
-  const uint32_t bytes = platform::imageSize();
+  const uint32_t bytes = Platform::imageSize();
   return static_cast<uint16_t>((bytes + 15) / 16 + 1);
 }
 
 uint16_t LoadEntry(FarPtr loadRecord) {
-  const uint16_t magic = platform::farRead16(loadRecord, kMagicField);
+  const uint16_t magic = Platform::farRead16(loadRecord, kMagicField);
   if (magic == kMagicQuiet || magic == kMagicColours) {
-    platform::farWrite16(loadRecord, kColourCountField, Data().device.colourCount);
+    Platform::farWrite16(loadRecord, kColourCountField, Data().device.colourCount);
   }
   const uint16_t resident = ResidentParagraphs();
-  const uint16_t code = platform::codeSegment();
+  const uint16_t code = Platform::codeSegment();
   if (magic != kMagicQuiet) {
-    platform::dosResize(code, resident);  // the outcome is not examined
-    platform::dosPrint(FarPtr{kNoticeOffset, code});
+    Platform::dosResize(code, resident);  // the outcome is not examined
+    Platform::dosPrint(FarPtr{kNoticeOffset, code});
   }
-  platform::farWrite16(loadRecord, kReplyCodeField, kReplyCode);
-  platform::farWrite16(loadRecord, kTableSegmentField, code);
-  platform::farWrite16(loadRecord, kTableOffsetField, platform::dispatchTableOffset());
+  Platform::farWrite16(loadRecord, kReplyCodeField, kReplyCode);
+  Platform::farWrite16(loadRecord, kTableSegmentField, code);
+  Platform::farWrite16(loadRecord, kTableOffsetField, Platform::dispatchTableOffset());
   return resident;
 }
 

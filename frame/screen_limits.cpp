@@ -6,8 +6,8 @@ namespace cga {
 
 void GetScreenLimits(FarPtr maxXDest, FarPtr maxYDest) {
   const DeviceInfo& device = Data().device;
-  platform::farWrite16(maxXDest, 0, static_cast<uint16_t>(device.maxX));
-  platform::farWrite16(maxYDest, 0, static_cast<uint16_t>(device.maxY));
+  Platform::farWrite16(maxXDest, 0, static_cast<uint16_t>(device.maxX));
+  Platform::farWrite16(maxYDest, 0, static_cast<uint16_t>(device.maxY));
 }
 
 void Reserved(uint16_t, uint16_t, uint16_t) {}

@@ -3,8 +3,10 @@
 // 16-bit driver file in the emulator with the write guard on and the
 // instruction budget, so that faults only the 16-bit code has (an address
 // wrap, a segment overrun, its own stack running over) are found too. A
-// guard fault, a broken calling convention, a runaway call or a call that
-// runs more instructions than its work allows is a finding.
+// guard fault, a broken calling convention, a runaway call, a call that
+// runs more instructions than its work allows or one that takes more of the
+// driver's own stack than its measured depth (image_layout.hpp) is a
+// finding.
 //
 // The driver file is named by CGA_DRIVER_FILE. Coverage is that of the
 // driver file itself: the edges between the blocks the emulator runs,
@@ -14,9 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "fuzz/call_sequence.hpp"
 #include "host/host_error.hpp"
+#include "platform/real/image_layout.hpp"
 
 namespace {
 
@@ -46,12 +50,22 @@ struct Backends {
   std::unique_ptr<host::EmulatorBackend> counting;  // every instruction counted
 };
 
+// The driver's own stack: the CGA_STACK_BYTES below the stack top its MZ
+// header gives DOS.
+host::EmulatorOptions::StackWatch DriverStack(const std::string& path) {
+  const std::vector<uint8_t> file = host::readDriverFile(path);
+  const uint16_t top = file.size() < 0x12 ? 0 : static_cast<uint16_t>(file[0x10] | file[0x11] << 8);
+  if (top < CGA_STACK_BYTES) throw host::HostError(path + " has no stack of the driver's size");
+  return {static_cast<uint16_t>(top - CGA_STACK_BYTES), CGA_STACK_BYTES};
+}
+
 Backends MakeBackends() {
   const std::string path = DriverFilePath();
   try {
     host::EmulatorOptions options;
     options.instructionBudget = fuzz::kInstructionBound;
     options.onBlock = CountEdge;
+    options.stackWatch = DriverStack(path);
     return {host::makeEmulatorBackendFromFile(path, options), fuzz::MakeCountingEmulator(path)};
   } catch (const host::HostError& e) {
     std::fprintf(stderr, "driver_file_fuzzer: %s\n", e.what());
@@ -76,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The bytes of the blocks run bound the instructions from above; only a
     // call over the bound by that measure is played again, counted exactly.
     costly = costly || backends.fast->lastCallBlockBytes() > fuzz::kInstructionBound;
-    return std::nullopt;
+    const uint32_t stack = backends.fast->lastCallStackBytes();
+    if (stack <= CGA_STACK_DEEPEST) return std::nullopt;
+    return "the call took " + std::to_string(stack) + " bytes of the driver's stack, more than " +
+           "the " + std::to_string(CGA_STACK_DEEPEST) + " measured (scripts/stack-depth.sh)";
   };
   if (std::optional<fuzz::Finding> f = fuzz::Run(c, *backends.fast, noteCost)) Report(c, *f);
   if (costly) {

@@ -1,6 +1,8 @@
 // Plays fuzzer inputs again, outside the fuzzer: on the native driver, or
 // with --driver FILE on that driver file in the emulator, counting the
-// instructions of every call. Prints each finding and the costliest call.
+// instructions of every call. Prints each finding and the costliest call,
+// and with CGA_STACK_REPORT set the call that took the driver's own stack
+// deepest.
 //
 //   fuzz_replay [--driver FILE] [--print] PATH...
 //
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
     }
     uint64_t most = 0;
     std::string costliest;
+    uint32_t deepest = 0;  // of the driver's own stack, when it is watched (CGA_STACK_REPORT)
+    std::string deepestCall;
     size_t findings = 0;
     size_t notLoaded = 0;
     const std::vector<std::filesystem::path> files = Inputs(paths);
@@ -91,6 +95,10 @@ int main(int argc, char** argv) {
         if (n > most) {
           most = n;
           costliest = file.filename().string() + ": " + fuzz::Describe(call);
+        }
+        if (emulator->lastCallStackBytes() > deepest) {
+          deepest = emulator->lastCallStackBytes();
+          deepestCall = file.filename().string() + ": " + fuzz::Describe(call);
         }
         return fuzz::CheckWork(n);
       };
@@ -109,6 +117,10 @@ int main(int argc, char** argv) {
     if (emulator != nullptr) {
       std::printf("costliest call: %llu instructions (%s)\n", static_cast<unsigned long long>(most),
                   costliest.c_str());
+      if (deepest > 0) {
+        std::printf("deepest call on the driver's stack: %u bytes (%s)\n", deepest,
+                    deepestCall.c_str());
+      }
     }
     return findings == 0 && notLoaded == 0 ? 0 : 1;
   } catch (const host::HostError& e) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "host/hex.hpp"
 #include "host/host_error.hpp"
 #include "host/mz.hpp"
+#include "platform/real/image_layout.hpp"
 
 namespace host {
 
@@ -127,6 +129,46 @@ void WriteServiceRegs(uc_engine* uc, sim::Regs r) {
 
 void WriteCallRegs(uc_engine* uc, sim::Regs r) {
   Transfer(uc, kCallRegisterIds, kCallRegisterFields, r, true);
+}
+
+// FS, GS and the 32-bit general registers: their upper words from
+// `upper`, the lower ones from `r`.
+constexpr int kUpperRegisterIds[] = {
+    UC_X86_REG_FS,  UC_X86_REG_GS,  UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX,
+    UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI, UC_X86_REG_EBP,
+};
+constexpr uint16_t EmulatorBackend::UpperRegisters::*kUpperFields[] = {
+    &EmulatorBackend::UpperRegisters::fs,  &EmulatorBackend::UpperRegisters::gs,
+    &EmulatorBackend::UpperRegisters::eax, &EmulatorBackend::UpperRegisters::ebx,
+    &EmulatorBackend::UpperRegisters::ecx, &EmulatorBackend::UpperRegisters::edx,
+    &EmulatorBackend::UpperRegisters::esi, &EmulatorBackend::UpperRegisters::edi,
+    &EmulatorBackend::UpperRegisters::ebp,
+};
+constexpr int kUpperCount = std::size(kUpperRegisterIds);
+constexpr int kUpperSegments = 2;  // FS and GS come first
+
+void WriteUpperRegs(uc_engine* uc, const sim::Regs& r, const EmulatorBackend::UpperRegisters& u) {
+  const uint16_t lower[] = {0, 0, r.ax, r.bx, r.cx, r.dx, r.si, r.di, r.bp};
+  uint32_t values[kUpperCount];
+  void* pointers[kUpperCount];
+  for (int i = 0; i < kUpperCount; ++i) {
+    const uint32_t high = u.*kUpperFields[i];
+    values[i] = i < kUpperSegments ? high : high << 16 | lower[i];
+    pointers[i] = &values[i];
+  }
+  uc_reg_write_batch(uc, const_cast<int*>(kUpperRegisterIds), pointers, kUpperCount);
+}
+
+EmulatorBackend::UpperRegisters ReadUpperRegs(uc_engine* uc) {
+  uint32_t values[kUpperCount] = {};
+  void* pointers[kUpperCount];
+  for (int i = 0; i < kUpperCount; ++i) pointers[i] = &values[i];
+  uc_reg_read_batch(uc, const_cast<int*>(kUpperRegisterIds), pointers, kUpperCount);
+  EmulatorBackend::UpperRegisters u;
+  for (int i = 0; i < kUpperCount; ++i) {
+    u.*kUpperFields[i] = static_cast<uint16_t>(i < kUpperSegments ? values[i] : values[i] >> 16);
+  }
+  return u;
 }
 
 // Where the CPU is, from inside a hook. In a hook the engine holds the
@@ -393,6 +435,9 @@ class UnicornBackend final : public EmulatorBackend {
     const MzModule module = parseMz(file_);
     moduleBytes_ = static_cast<uint32_t>(module.loadModule.size());
     memoryBytes_ = ((moduleBytes_ + 15) / 16 + module.minExtraParagraphs) * 16u;
+    if (const char* report = std::getenv("CGA_STACK_REPORT"); report && !options_.stackWatch) {
+      watchDriverStack(report);
+    }
     // An instruction that starts on a cli or sti byte is cli or sti; the
     // other such bytes (operands, data) never run, so their hooks never
     // fire. A run of them takes one hook. Every hook costs the engine a
@@ -417,6 +462,24 @@ class UnicornBackend final : public EmulatorBackend {
   uint64_t lastCallInstructions() const override { return call_.instructions; }
   uint64_t lastCallBlocks() const override { return call_.blocks; }
   uint64_t lastCallBlockBytes() const override { return call_.blockBytes; }
+  uint32_t lastCallStackBytes() const override { return lastStackBytes_; }
+  void setUpperRegisters(const UpperRegisters& registers) override { upper_ = registers; }
+  UpperRegisters lastCallUpperRegisters() const override { return lastUpper_; }
+
+  ~UnicornBackend() override {
+    if (stackReport_.empty() || deepestStackBytes_ == 0) return;
+    std::string line = std::to_string(deepestStackBytes_) + "\t" + deepestStackCall_ + "\t";
+    if (FILE* cmdline = std::fopen("/proc/self/cmdline", "rb")) {
+      for (int c; (c = std::fgetc(cmdline)) != EOF;) line += c == 0 ? ' ' : static_cast<char>(c);
+      std::fclose(cmdline);
+    }
+    line += '\n';
+    // One write of the whole line: the processes of a test run share the file.
+    const int fd = ::open(stackReport_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    [[maybe_unused]] const ssize_t wrote = ::write(fd, line.data(), line.size());
+    ::close(fd);
+  }
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);
@@ -428,7 +491,11 @@ class UnicornBackend final : public EmulatorBackend {
     const uint16_t returnCs = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 2));
     placeReturnHook(EngineAddress(returnCs, returnIp));
 
+    uint8_t* stack = watchedStack(pc, segment);
+    if (stack != nullptr) std::memset(stack, kStackFill, options_.stackWatch->bytes);
+
     WriteCallRegs(uc_.get(), regs);
+    if (upper_) WriteUpperRegs(uc_.get(), regs, *upper_);
     call_.begin(pc, returnAt_, EngineAddress(segment, 0), moduleBytes_);
     call_.budget = options_.instructionBudget;
     call_.counting = options_.countInstructions;
@@ -436,11 +503,13 @@ class UnicornBackend final : public EmulatorBackend {
     const uc_err err =
         uc_emu_start(uc_.get(), EngineAddress(regs.cs, regs.ip), kNeverReached, 0, 0);
     call_.undoDeniedWrites();
+    if (stack != nullptr) measureStack(pc, stack);
     // Code run outside the image (only a broken driver does that, and its
     // call is stopped there) may lie in memory the host rewrites without the
     // engine seeing it.
     if (call_.ranOutsideImage) forgetCode(0, uint64_t{sim::kMemorySize} + kWrapBytes);
     sim::Regs after = ReadRegs(uc_.get());
+    if (upper_) lastUpper_ = ReadUpperRegs(uc_.get());
     // The engine leaves IP behind where a hook stopped it; the hook knows.
     if (call_.stopAtKnown) {
       after.ip = static_cast<uint16_t>(call_.stopAt - uint64_t{after.cs} * 16);
@@ -505,6 +574,42 @@ class UnicornBackend final : public EmulatorBackend {
       return call + " halted the processor (hlt at " + Address(after.cs, before) + ")";
     }
     return call + " stopped at " + at + " without returning";
+  }
+
+  // The driver's own stack as the driver file's header and image_layout.hpp
+  // give it, when it lies in the image's memory; reported to `report`.
+  void watchDriverStack(const char* report) {
+    constexpr size_t kHeaderSs = 0x0E, kHeaderSp = 0x10;
+    if (file_.size() < kHeaderSp + 2) return;
+    const uint16_t ss = static_cast<uint16_t>(file_[kHeaderSs] | file_[kHeaderSs + 1] << 8);
+    const uint16_t sp = static_cast<uint16_t>(file_[kHeaderSp] | file_[kHeaderSp + 1] << 8);
+    if (ss != 0 || sp < CGA_STACK_BYTES || sp > memoryBytes_) return;
+    options_.stackWatch =
+        EmulatorOptions::StackWatch{static_cast<uint16_t>(sp - CGA_STACK_BYTES), CGA_STACK_BYTES};
+    stackReport_ = report;
+  }
+
+  // The watched stack area of the image at `segment` in the PC's memory, or
+  // nullptr without a watch or where it would pass the end of memory.
+  uint8_t* watchedStack(sim::Pc& pc, uint16_t segment) {
+    lastStackBytes_ = 0;
+    if (!options_.stackWatch) return nullptr;
+    const uint32_t at = sim::linear(segment, options_.stackWatch->bottom);
+    if (at + options_.stackWatch->bytes > sim::kMemorySize) return nullptr;
+    return pc.memory().data() + at;
+  }
+
+  // How deep the call wrote into the filled area: from its end down to the
+  // lowest byte that no longer holds the fill.
+  void measureStack(const sim::Pc& pc, const uint8_t* stack) {
+    const uint16_t bytes = options_.stackWatch->bytes;
+    uint16_t untouched = 0;
+    while (untouched < bytes && stack[untouched] == kStackFill) ++untouched;
+    lastStackBytes_ = static_cast<uint32_t>(bytes - untouched);
+    if (lastStackBytes_ > deepestStackBytes_) {
+      deepestStackBytes_ = lastStackBytes_;
+      deepestStackCall_ = std::string(pc.guard().operation());
+    }
   }
 
   // [begin, end) of an area the write guard need not watch: it ends early
@@ -651,6 +756,12 @@ class UnicornBackend final : public EmulatorBackend {
   std::optional<uc_hook> returnHook_;
   std::optional<uc_hook> videoHook_;
   uint64_t returnAt_ = 0;
+  std::optional<UpperRegisters> upper_;  // set by setUpperRegisters
+  UpperRegisters lastUpper_;
+  uint32_t lastStackBytes_ = 0;
+  uint32_t deepestStackBytes_ = 0;  // of any call, for the stack report
+  std::string deepestStackCall_;
+  std::string stackReport_;  // the file CGA_STACK_REPORT names, or empty
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,23 @@ struct EmulatorOptions {
   // Called with the linear address of every block the engine runs, for a
   // fuzzer's coverage; empty for none.
   std::function<void(uint32_t)> onBlock;
+  // An area of the image, by offsets in its segment, filled with
+  // kStackFill before every call: how far down from its end a call wrote
+  // into it is that call's depth of the driver's own stack. Unset: none.
+  // With CGA_STACK_REPORT=FILE in the environment, every backend whose
+  // options leave this unset watches the driver's stack as image_layout.hpp
+  // gives it (below the MZ header's SS:SP) and, when it ends, appends its
+  // deepest call to FILE: the depth, the operation and the program's
+  // command line, one line, separated by tabs.
+  struct StackWatch {
+    uint16_t bottom = 0;
+    uint16_t bytes = 0;
+  };
+  std::optional<StackWatch> stackWatch;
 };
+
+// What the watched stack area holds where no call has written.
+constexpr uint8_t kStackFill = 0xA5;
 
 class EmulatorBackend : public Backend {
  public:
@@ -46,6 +63,23 @@ class EmulatorBackend : public Backend {
   // The bytes of code of those blocks, counted at every run of a block: no
   // fewer than the instructions run, since an instruction is a byte or more.
   virtual uint64_t lastCallBlockBytes() const = 0;
+  // Bytes of the watched stack area (EmulatorOptions::stackWatch) the last
+  // call wrote, counted from its end down to the lowest byte changed; 0
+  // without a watch.
+  virtual uint32_t lastCallStackBytes() const = 0;
+
+  // The registers of a 386 that sim::Regs leaves out: FS, GS and the upper
+  // words of the 32-bit general registers.
+  struct UpperRegisters {
+    uint16_t fs = 0, gs = 0;
+    uint16_t eax = 0, ebx = 0, ecx = 0, edx = 0, esi = 0, edi = 0, ebp = 0;  // upper words
+    bool operator==(const UpperRegisters&) const = default;
+  };
+  // What every later far call starts with in them (else FS and GS keep what
+  // the last call left, and the upper words are 0), and what they held when
+  // the last call returned.
+  virtual void setUpperRegisters(const UpperRegisters& registers) = 0;
+  virtual UpperRegisters lastCallUpperRegisters() const = 0;
 };
 
 // Writes outside its areas after which a call is stopped.

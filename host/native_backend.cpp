@@ -96,10 +96,12 @@ class NativeBackend final : public Backend {
     };
     std::array<uint16_t, kMostWords> words;
     for (unsigned i = 0; i < entry.words; ++i) words[i] = wordAt(frameBytes - 2 - 2 * i);
-    platform::native::Attach(pc, regs.cs);
+    platform::native::attach(pc, regs.cs);
     const uint32_t result = entry.run(words.data());
     regs.ax = static_cast<uint16_t>(result);
     if (entry.setsDx) regs.dx = static_cast<uint16_t>(result >> 16);
+    // The direction flag comes back clear, as the driver file's entry layer leaves it.
+    regs.flags &= static_cast<uint16_t>(~sim::kDirectionFlag);
     // retf 2n
     regs.ip = wordAt(0);
     regs.cs = wordAt(2);

@@ -49,7 +49,7 @@ constexpr File buildFile() {
     f[image + cga::kNoticeOffset + i] = static_cast<uint8_t>(cga::kNotice[i]);
   }
   for (int slot = 0; slot < cga::kSlotCount; ++slot) {
-    putWord(f, image + kTableOffset + 2 * slot, StubOffset(slot));
+    putWord(f, image + kTableOffset + 2 * slot, stubOffset(slot));
   }
   for (unsigned at = kStubsOffset; at < kLoadEntryStub + kStubSize; ++at) f[image + at] = kTrap;
   const auto data =

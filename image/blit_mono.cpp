@@ -27,7 +27,7 @@ void BlitRows(FarPtr source, uint16_t rows, uint16_t bytesPerRow, uint16_t offse
     uint16_t at = offset;
     uint16_t previous = 0;
     for (uint16_t i = 0; i < bytesPerRow; ++i, at = static_cast<uint16_t>(at + 2)) {
-      const uint16_t current = platform::farRead8(source, read++);
+      const uint16_t current = Platform::farRead8(source, read++);
       WriteEight(mode, at, static_cast<uint8_t>((previous << 8 | current) >> shift), fillByte);
       previous = current;
     }

@@ -65,13 +65,12 @@ void DrawGridFrom(uint16_t spacing, uint16_t ax, uint16_t ay) {
 
 }  // namespace
 
-void DrawGrid(int16_t spacing) {
-  DrawGridFrom(static_cast<uint16_t>(spacing), 0, 0);
+void DrawGrid(uint16_t spacing) {
+  DrawGridFrom(spacing, 0, 0);
 }
 
-void DrawGridOffset(int16_t spacing, int16_t xOffset, int16_t yOffset) {
-  DrawGridFrom(static_cast<uint16_t>(spacing), static_cast<uint16_t>(xOffset),
-               static_cast<uint16_t>(yOffset));
+void DrawGridOffset(uint16_t spacing, int16_t xOffset, int16_t yOffset) {
+  DrawGridFrom(spacing, static_cast<uint16_t>(xOffset), static_cast<uint16_t>(yOffset));
 }
 
 // Counts above the list's limit are taken as the limit.
@@ -79,15 +78,15 @@ void DrawDotList(uint16_t count, FarPtr points) {
   GraphicsState& g = Data().graphics;
   const int16_t savedX = g.currentX;
   const int16_t savedY = g.currentY;
-  g.currentX = static_cast<int16_t>(platform::farRead16(points, 0));
-  g.currentY = static_cast<int16_t>(platform::farRead16(points, 2));
+  g.currentX = static_cast<int16_t>(Platform::farRead16(points, 0));
+  g.currentY = static_cast<int16_t>(Platform::farRead16(points, 2));
   PlotWorldPoint(0, 0);
   if (count > kLargestDotCount) count = kLargestDotCount;
   for (uint16_t k = 1; k < count; ++k) {
     const int16_t dx =
-        static_cast<int16_t>(platform::farRead16(points, static_cast<uint16_t>(4 * k)));
+        static_cast<int16_t>(Platform::farRead16(points, static_cast<uint16_t>(4 * k)));
     const int16_t dy =
-        static_cast<int16_t>(platform::farRead16(points, static_cast<uint16_t>(4 * k + 2)));
+        static_cast<int16_t>(Platform::farRead16(points, static_cast<uint16_t>(4 * k + 2)));
     if (dx == 0 && dy == 0) break;
     PlotWorldPoint(dx, dy);
   }

@@ -15,14 +15,14 @@ bool Fits(uint32_t rowBytes, uint32_t rows) {
 }
 
 bool PixelSet(FarPtr image, uint16_t rowBytes, uint16_t x, uint16_t y) {
-  return (platform::farRead8(image, static_cast<uint16_t>(y * rowBytes + x / 8)) << (x % 8) &
+  return (Platform::farRead8(image, static_cast<uint16_t>(y * rowBytes + x / 8)) << (x % 8) &
           0x80) != 0;
 }
 
 void SetPixel(FarPtr image, uint16_t rowBytes, uint16_t x, uint16_t y) {
   const uint16_t at = static_cast<uint16_t>(y * rowBytes + x / 8);
-  platform::farWrite8(image, at,
-                      static_cast<uint8_t>(platform::farRead8(image, at) | 0x80 >> (x % 8)));
+  Platform::farWrite8(image, at,
+                      static_cast<uint8_t>(Platform::farRead8(image, at) | 0x80 >> (x % 8)));
 }
 
 }  // namespace
@@ -57,8 +57,8 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
     for (uint16_t y = 0; y < h; ++y) {
       const uint16_t from = static_cast<uint16_t>((h - 1 - y) * s);
       for (uint16_t i = 0; i < s; ++i) {
-        platform::farWrite8(copy, static_cast<uint16_t>(y * s + i),
-                            platform::farRead8(source, static_cast<uint16_t>(from + i)));
+        Platform::farWrite8(copy, static_cast<uint16_t>(y * s + i),
+                            Platform::farRead8(source, static_cast<uint16_t>(from + i)));
       }
     }
     if (turn == 0) return copy;
@@ -66,7 +66,7 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
   }
 
   const FarPtr result = device.saveBuffer;
-  for (uint16_t i = 0; i < resultRowBytes * resultRows; ++i) platform::farWrite8(result, i, 0);
+  for (uint16_t i = 0; i < resultRowBytes * resultRows; ++i) Platform::farWrite8(result, i, 0);
   for (uint16_t y = 0; y < h; ++y) {
     for (uint16_t x = 0; x < w; ++x) {
       if (!PixelSet(source, s, x, y)) continue;

@@ -16,6 +16,12 @@ struct SavedRect {
   uint8_t unused;
 };
 
-constexpr SavedRect kInitialSavedRect = {0, 0, 0, 0, 0};
+constexpr SavedRect kInitialSavedRect = {
+    .framePosition = 0,
+    .bytesPerRow = 0,
+    .rows = 0,
+    .valid = 0,
+    .unused = 0,
+};
 
 }  // namespace cga

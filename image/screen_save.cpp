@@ -39,7 +39,7 @@ void SaveRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       PixelAddress(static_cast<uint16_t>(r.xmin), static_cast<uint16_t>(r.ymin)).offset;
   saved.bytesPerRow = static_cast<uint16_t>(((r.xmax - r.xmin) >> 2) + 1);
   saved.rows = static_cast<uint16_t>(r.ymax - r.ymin + 1);
-  platform::frameCopyRowsToFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
+  Platform::frame().copyRowsToFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
 }
 
 void RestoreRect() {
@@ -48,7 +48,7 @@ void RestoreRect() {
   const FarPtr buffer = d.device.saveBuffer;
   if (saved.valid == 0 || buffer.segment == 0) return;
   saved.valid = 0;
-  platform::frameCopyRowsFromFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
+  Platform::frame().copyRowsFromFar(saved.framePosition, saved.bytesPerRow, saved.rows, buffer);
 }
 
 // Band rows that stand for rows above or below the screen stay 0; the row
@@ -57,13 +57,14 @@ void RestoreRect() {
 void GetPrintBand(int16_t firstRow, int16_t rowCount, FarPtr descriptor) {
   const DriverData& d = Data();
   const FarPtr band = d.device.saveBuffer;
-  platform::farWrite16(descriptor, 0, band.offset);
-  platform::farWrite16(descriptor, 2, band.segment);
-  platform::farWrite16(descriptor, 4, kBandRowBytes);
+  Platform::farWrite16(descriptor, 0, band.offset);
+  Platform::farWrite16(descriptor, 2, band.segment);
+  Platform::farWrite16(descriptor, 4, kBandRowBytes);
   if (band.segment == 0 || rowCount < 1) return;
   if (rowCount > kLargestBandRows) rowCount = kLargestBandRows;
   const uint16_t bandBytes = static_cast<uint16_t>(rowCount * kBandRowBytes);
-  for (uint16_t i = 0; i < bandBytes; ++i) platform::farWrite8(band, i, 0);
+  for (uint16_t i = 0; i < bandBytes; ++i) Platform::farWrite8(band, i, 0);
+  const auto frame = Platform::frame();
   for (int16_t r = 0; r < rowCount; ++r) {
     const int32_t y = static_cast<int32_t>(firstRow) + r;
     if (y < 0) continue;
@@ -71,9 +72,9 @@ void GetPrintBand(int16_t firstRow, int16_t rowCount, FarPtr descriptor) {
     uint16_t position = ScanLineTable[static_cast<uint16_t>(y)];
     uint16_t to = static_cast<uint16_t>(r * kBandRowBytes);
     for (uint16_t k = 0; k < kBandRowBytes; ++k, position = static_cast<uint16_t>(position + 2)) {
-      const uint8_t left = InkNibble(platform::frameRead(position));
-      const uint8_t right = InkNibble(platform::frameRead(static_cast<uint16_t>(position + 1)));
-      platform::farWrite8(band, to++, static_cast<uint8_t>(left << 4 | right));
+      const uint8_t left = InkNibble(frame.read(position));
+      const uint8_t right = InkNibble(frame.read(static_cast<uint16_t>(position + 1)));
+      Platform::farWrite8(band, to++, static_cast<uint8_t>(left << 4 | right));
     }
   }
 }

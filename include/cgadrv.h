@@ -5,9 +5,9 @@
    uses this file.
 
    Plain C for 16-bit DOS compilers. It also compiles as C89 and as C++
-   with GCC, where CGA_FAR and CGA_CALL are empty: the project's DOS test
-   host, built with g++ -m16, uses the records and numbers and makes its
-   far calls through a small assembly routine. */
+   with GCC, which has no far pointers: there the records and numbers are
+   usable, CGA_ENTRY and CGA_MAKE_FAR are errors, and code built with
+   g++ -m16 (or gcc -m16) calls the driver with CgaFarCall. */
 #ifndef CGADRV_H
 #define CGADRV_H
 
@@ -15,9 +15,9 @@
 
    The driver's convention is the one 16-bit compilers call pascal:
    arguments pushed first to last, the callee removes them, results in AX,
-   AL or DX:AX, and BP, SI, DI and DS kept ("The calling convention"). A
-   host whose compiler is not recognised here defines both macros itself
-   before including this file. */
+   AL or DX:AX, and BP, SI, DI, DS and ES kept ("The calling convention").
+   A host whose compiler is not recognised here defines both macros itself
+   before including this file; without them this file does not compile. */
 #ifndef CGA_FAR
 #if defined(__WATCOMC__)
 #define CGA_FAR __far
@@ -28,9 +28,14 @@
 #elif defined(_MSC_VER) && defined(_M_I86)
 #define CGA_FAR _far
 #define CGA_CALL _pascal
-#else
+#elif defined(__GNUC__)
+/* No far pointers and no pascal calls: a far-call type would make a near
+   call that pushes its words the wrong way round. */
 #define CGA_FAR
 #define CGA_CALL
+#define CGA_NO_FAR_CALLS 1
+#else
+#error "cgadrv.h: define CGA_FAR and CGA_CALL (this compiler's far and pascal keywords) first"
 #endif
 #endif
 
@@ -38,6 +43,7 @@ typedef unsigned char CgaByte;  /* 8 bits */
 typedef unsigned short CgaWord; /* 16 bits */
 typedef signed short CgaInt;    /* 16 bits, signed: coordinates, sizes */
 
+#ifndef CGA_NO_FAR_CALLS
 /* A far data pointer, and a far-call entry of type `type`, from a segment
    and an offset, for compilers whose far pointers are a long with the
    segment in the high word (all of the above). */
@@ -45,6 +51,38 @@ typedef signed short CgaInt;    /* 16 bits, signed: coordinates, sizes */
   ((void CGA_FAR*)(((unsigned long)(segment) << 16) | (CgaWord)(offset)))
 #define CGA_ENTRY(type, segment, offset) \
   ((type)(((unsigned long)(segment) << 16) | (CgaWord)(offset)))
+#else
+/* Using either is an error (an undeclared name): GCC can make neither. */
+#define CGA_MAKE_FAR(segment, offset) (CGA_MAKE_FAR_needs_a_compiler_with_far_pointers + 0)
+#define CGA_ENTRY(type, segment, offset) (CGA_ENTRY_needs_far_calls__use_CgaFarCall + 0)
+#if defined(__i386__)
+/* The far call for GCC's 16-bit code (-m16), where DS = SS and every
+   pointer is an offset in that segment: pushes `count` words from `words`,
+   the first first, far-calls segment:offset and returns DX:AX (DX in the
+   high word). The driver removes the words; it keeps EBP, ESI, EDI, DS,
+   ES, FS and GS, and returns with the direction flag clear. */
+static __inline__ unsigned long CgaFarCall(unsigned short segment, unsigned short offset,
+                                           const unsigned short* words, unsigned short count) {
+  unsigned short target[2];
+  unsigned long ax;
+  unsigned long dx;
+  target[0] = offset;
+  target[1] = segment;
+  __asm__ __volatile__(
+      "testw %%cx, %%cx\n\t"
+      "jz 2f\n"
+      "1:\tpushw (%%esi)\n\t"
+      "addl $2, %%esi\n\t"
+      "decw %%cx\n\t"
+      "jnz 1b\n"
+      "2:\tlcallw *(%%edi)"
+      : "=a"(ax), "=d"(dx), "+S"(words), "+c"(count)
+      : "D"(target)
+      : "ebx", "memory", "cc");
+  return (dx & 0xFFFFul) << 16 | (ax & 0xFFFFul);
+}
+#endif
+#endif
 
 /* ---- Records ------------------------------------------------------------- */
 
@@ -55,12 +93,12 @@ typedef signed short CgaInt;    /* 16 bits, signed: coordinates, sizes */
 typedef struct CgaMzHeader {
   CgaWord signature;        /* 5A4Dh, "MZ" */
   CgaWord lastPageBytes;    /* bytes in the last 512-byte page; 0 = whole */
-  CgaWord pages;            /* 512-byte pages of the file, the last one partial */
+  CgaWord pages;            /* 512-byte pages of the file, a partial last one counted */
   CgaWord relocations;      /* entries of the relocation table */
   CgaWord headerParagraphs; /* the load module starts at this * 16 */
-  CgaWord minExtra;         /* paragraphs beyond the load module: the stack and 1 */
+  CgaWord minExtra;         /* paragraphs beyond the load module: 1, the spare one */
   CgaWord maxExtra;
-  CgaWord ss, sp;          /* for DOS only: the driver's stack, at the image's end */
+  CgaWord ss, sp;          /* for DOS only: the driver's stack, at the file's end */
   CgaWord checksum;        /* 0 */
   CgaWord ip, cs;          /* for DOS only: a stub that says the file is no program */
   CgaWord relocationTable; /* file offset of the relocation table */
@@ -164,12 +202,16 @@ typedef char CgaCheckDot[sizeof(CgaDot) == 4 ? 1 : -1];
 
 /* ---- Codes --------------------------------------------------------------- */
 
-/* Host colours that show each of palette 0's four colours; 0 to 15 are
-   accepted ("Colours"). */
+/* Host colours that show each of palette 0's four colours as a PC shows
+   them after OpenDisplay; 0 to 15 are accepted ("Colours"). */
 #define CGA_COLOUR_BLACK 0
-#define CGA_COLOUR_GREEN 1
-#define CGA_COLOUR_RED 4
-#define CGA_COLOUR_BROWN 6
+#define CGA_COLOUR_LIGHT_GREEN 1 /* pixel value 1 */
+#define CGA_COLOUR_LIGHT_RED 4   /* pixel value 2 */
+#define CGA_COLOUR_YELLOW 6      /* pixel value 3 */
+/* The earlier names of the same colours (brown is value 3 unintensified). */
+#define CGA_COLOUR_GREEN CGA_COLOUR_LIGHT_GREEN
+#define CGA_COLOUR_RED CGA_COLOUR_LIGHT_RED
+#define CGA_COLOUR_BROWN CGA_COLOUR_YELLOW
 
 /* DrawEllipse fill, DrawWideLine flag (low bytes). */
 #define CGA_OUTLINE 0
@@ -331,7 +373,9 @@ typedef char CgaCheckDot[sizeof(CgaDot) == 4 ? 1 : -1];
    CGA_ENTRY(Cga<name>Proc, tableSegment, word n of the table) and call it. A byte
    argument (colour, show, style, fill, flag, orientation) travels in a
    word of which the driver reads the low byte. Pointers marked const are
-   records the driver reads; the others are records it writes. */
+   records the driver reads; the others are records it writes. Under GCC
+   (CGA_NO_FAR_CALLS) the types only describe the arguments: push them
+   with CgaFarCall, a far pointer as its segment word, then its offset. */
 
 typedef CgaWord(CGA_FAR CGA_CALL* CgaLoadEntryProc)(CgaLoadRecord CGA_FAR* record);
 
@@ -366,8 +410,8 @@ typedef void(CGA_FAR CGA_CALL* CgaDrawEllipseRelProc)(CgaInt dx, CgaInt dy, CgaI
                                                       CgaWord fill);
 typedef void(CGA_FAR CGA_CALL* CgaDrawDashedLineProc)(CgaInt x1, CgaInt y1, CgaInt x2, CgaInt y2);
 typedef void(CGA_FAR CGA_CALL* CgaDrawDashedLineRelProc)(CgaInt dx, CgaInt dy);
-typedef void(CGA_FAR CGA_CALL* CgaDrawGridProc)(CgaInt spacing);
-typedef void(CGA_FAR CGA_CALL* CgaDrawGridOffsetProc)(CgaInt spacing, CgaInt x, CgaInt y);
+typedef void(CGA_FAR CGA_CALL* CgaDrawGridProc)(CgaWord spacing);
+typedef void(CGA_FAR CGA_CALL* CgaDrawGridOffsetProc)(CgaWord spacing, CgaInt x, CgaInt y);
 typedef void(CGA_FAR CGA_CALL* CgaDrawDotListProc)(CgaWord count, const CgaDot CGA_FAR* points);
 typedef void(CGA_FAR CGA_CALL* CgaDrawLineProc)(CgaInt x1, CgaInt y1, CgaInt x2, CgaInt y2);
 typedef void(CGA_FAR CGA_CALL* CgaDrawLineRelProc)(CgaInt dx, CgaInt dy);

@@ -20,11 +20,11 @@ void SetColour(uint8_t colour) {
 // The mode operations make their whole change with interrupts off, and
 // always leave them on.
 static void SelectDefaultMap(WriteMode mode) {
-  platform::disableInterrupts();
+  Platform::disableInterrupts();
   RasterState& r = Data().raster;
   r.colourMap = DefaultColourMap;
   r.writeMode = mode;
-  platform::enableInterrupts();
+  Platform::enableInterrupts();
 }
 
 void SetPaintMode() {
@@ -36,12 +36,12 @@ void SetXorMode() {
 }
 
 void SetHighlightMode() {
-  platform::disableInterrupts();
+  Platform::disableInterrupts();
   RasterState& r = Data().raster;
   for (int c = 1; c < kHostColours; ++c) r.colourMap[c] = HighlightColour;
   r.fillByte = ColourFillTable[HighlightColour];
   r.writeMode = WriteMode::Xor;
-  platform::enableInterrupts();
+  Platform::enableInterrupts();
 }
 
 }  // namespace cga

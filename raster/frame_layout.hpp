@@ -25,6 +25,10 @@ constexpr int kPixelsPerByte = 4;
 // land on the next even row: net step from an odd row is -0x1FB0.
 constexpr uint16_t kBankWrapStep = 0xC050;
 
+// Added to a biased offset that stepped back below the frame from an even
+// row to land on the odd row above: net step from an even row is +0x1FB0.
+constexpr uint16_t kBankWrapUpStep = 2 * kOddBankOffset - kBytesPerRow;
+
 constexpr uint16_t ScanLineOffset(int y) {
   return static_cast<uint16_t>(kFrameBias + kOddBankOffset * (y % 2) + kBytesPerRow * (y / 2));
 }
@@ -52,7 +56,7 @@ inline constexpr std::array<uint16_t, kScreenRows> ScanLineTable = MakeScanLineT
 constexpr uint16_t StepUp(uint16_t offset) {
   return offset >= kFrameBias + kOddBankOffset
              ? static_cast<uint16_t>(offset - kOddBankOffset)
-             : static_cast<uint16_t>(offset + kOddBankOffset - kBytesPerRow);
+             : static_cast<uint16_t>(offset - kOddBankOffset + kBankWrapUpStep);
 }
 
 // Index: position of a pixel within its byte, 0 = leftmost.

@@ -16,6 +16,10 @@ struct RasterState {
   WriteMode writeMode;
 };
 
-constexpr RasterState kInitialRasterState = {DefaultColourMap, 0xFF, WriteMode::Paint};
+constexpr RasterState kInitialRasterState = {
+    .colourMap = DefaultColourMap,
+    .fillByte = 0xFF,
+    .writeMode = WriteMode::Paint,
+};
 
 }  // namespace cga

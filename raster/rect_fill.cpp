@@ -5,10 +5,12 @@
 #include "raster/rect_fill.hpp"
 
 #include "frame/driver_data.hpp"
+#include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
 #include "raster/row_steps.hpp"
+#include "raster/row_writers.hpp"
 #include "raster/span.hpp"
 
 namespace cga {
@@ -17,14 +19,10 @@ namespace {
 
 // Clears the pixels it touches, in either write mode.
 struct EraseWriter {
-  void partial(uint16_t offset, uint8_t mask) const {
-    platform::frameWrite(offset, static_cast<uint8_t>(platform::frameRead(offset) & ~mask));
-  }
-  void wholeRun(uint16_t offset, uint16_t count) const {
-    platform::frameStoreRun(offset, count, 0x00);
-  }
-  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(~mask); }
-  void rows(const RowSteps& steps) const { platform::frameAndRows(steps); }
+  void partial(uint16_t offset, uint8_t mask) const { EraseByte(offset, mask); }
+  void wholeRun(uint16_t offset, uint16_t count) const { EraseRun(offset, count); }
+  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(~mask); }  // the pixels kept
+  void rows(const RowSteps& steps) const { ChangeRows<ByteChange::And>(steps); }
 };
 
 // With the corners in order, the top-left one cannot pass the right or
@@ -62,8 +60,12 @@ void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const Writer& writ
   const auto lastRow = static_cast<uint16_t>(y2 - y1);
   const auto bytes = static_cast<uint16_t>((span.lead != 0 ? 1 : 0) + span.wholeBytes + 1);
   if (bytes >= 2 && bytes <= kMostMiddleBytes + 2) {
-    writer.rows({offset, lastRow, writer.bits(span.lead != 0 ? span.lead : 0xFF), writer.bits(0xFF),
-                 writer.bits(span.trail), static_cast<uint8_t>(bytes - 2)});
+    writer.rows({.offset = offset,
+                 .rows = lastRow,
+                 .firstBits = writer.bits(span.lead != 0 ? span.lead : 0xFF),
+                 .middleBits = writer.bits(0xFF),
+                 .lastBits = writer.bits(span.trail),
+                 .middle = static_cast<uint8_t>(bytes - 2)});
     return;
   }
   for (auto rows = lastRow;; --rows) {

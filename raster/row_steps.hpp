@@ -1,5 +1,5 @@
-// The rows of a narrow rectangle as the platform's row writers take them:
-// every row the same bytes, the first row's first byte at offset, each
+// The rows of a narrow rectangle as the row writers (row_writers.hpp) take
+// them: every row the same bytes, the first row's first byte at offset, each
 // row's first byte stepped down from the one above. A row is its first
 // byte, `middle` bytes, and its last byte, each combined with its bits.
 #pragma once
@@ -20,7 +20,7 @@ struct RowSteps {
   uint8_t middle;      // 0 to kMostMiddleBytes
 };
 
-// Fields the row writers of the driver file read by offset.
-static_assert(sizeof(RowSteps) == 12);
+// The driver file's row writers take the offsets of these fields from
+// platform/real/assembly_facts.cpp.
 
 }  // namespace cga

@@ -8,6 +8,7 @@
 
 #include "raster/combine.hpp"
 #include "raster/frame_layout.hpp"
+#include "raster/row_writers.hpp"
 
 namespace cga {
 
@@ -80,7 +81,7 @@ struct ColourWriter {
   }
   // For rows of a narrow rectangle: the bits a byte's mask combines.
   uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(mask & fillByte); }
-  void rows(const RowSteps& steps) const { CombineRows<Mode>(steps); }
+  void rows(const RowSteps& steps) const { ChangeRows<ChangeOf(Mode)>(steps); }
 };
 
 }  // namespace cga

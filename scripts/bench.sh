@@ -32,7 +32,7 @@ echo "   (driver: through the dispatch table and the host library; core: the cor
 
 echo
 echo "== The driver file in the emulator: instructions per pixel, character and call (exact)"
-"$bench" --benchmark_filter='^BM_Real_(TableRandomLines|FillRectFullScreen/xor:0|RandomRects|Rect8x8|DrawTextAt|SetColour)' \
+"$bench" --benchmark_filter='^BM_Real_(TableRandomLines|FillRectFullScreen/xor:0|RandomRects|Rect8x8|DrawTextAt|SetColour|EmptyCall)' \
   2>/dev/null | grep '^BM_'
 echo
 echo "== The driver file: $(stat -c %s build/release/cgadrv.exe) bytes"

@@ -7,10 +7,13 @@
 # DOSBox's video memory held at the end, in the colours the adapter shows;
 # --frame writes its 16,384 bytes as they are. --trace FILE plays the script
 # on the tracing driver file cgatrace.exe instead and copies the trace it
-# leaves, CGATRACE.BIN, to FILE.
+# leaves, CGATRACE.BIN, to FILE. --tight gives the driver a block of only
+# its load module, with a block of the DOS test host's right after it that
+# no call may change (DOSHOST /T). --results FILE copies what the DOS test
+# host wrote of each call (RESULTS.TXT: slot, AX and DX in hexadecimal).
 #
 # Usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--trace FILE]
-#                          [--headless]
+#                          [--tight] [--results FILE] [--headless]
 # Builds what it needs in build/release (JOBS, default the number of
 # processors, is the parallelism of the build); CGA_BUILD=DIR takes a built
 # tree (such as build/check) instead.
@@ -19,10 +22,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   echo "usage: scripts/dosbox.sh SCRIPT [--png FILE] [--scale N] [--frame FILE] [--trace FILE]" \
-       "[--headless]" >&2
+       "[--tight] [--results FILE] [--headless]" >&2
   exit 2
 }
-script="" png="" scale=1 frame="" trace="" headless=""
+script="" png="" scale=1 frame="" trace="" tight="" results="" headless=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --png) [ $# -ge 2 ] || usage; png=$2; shift 2 ;;
@@ -33,8 +36,11 @@ while [ $# -gt 0 ]; do
     --frame=*) frame=${1#--frame=}; shift ;;
     --trace) [ $# -ge 2 ] || usage; trace=$2; shift 2 ;;
     --trace=*) trace=${1#--trace=}; shift ;;
+    --tight) tight=1; shift ;;
+    --results) [ $# -ge 2 ] || usage; results=$2; shift 2 ;;
+    --results=*) results=${1#--results=}; shift ;;
     --headless) headless=1; shift ;;
-    -h|--help) sed -n '2,19s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,22s/^# \{0,1\}//p' "$0"; exit 0 ;;
     -*) echo "dosbox.sh: unknown option '$1'" >&2; usage ;;
     *) [ -z "$script" ] || usage; script=$1; shift ;;
   esac
@@ -56,7 +62,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$build/cgadrv.exe" "$work/CGADRV.EXE"
 cp "$build/cgatrace.exe" "$work/CGATRACE.EXE"
 host_command=DOSHOST
-[ -z "$trace" ] || host_command="DOSHOST CGATRACE.EXE"
+[ -z "$tight" ] || host_command="DOSHOST /T"
+[ -z "$trace" ] || host_command="$host_command CGATRACE.EXE"
 cp "$build/doshost/DOSHOST.COM" "$work/DOSHOST.COM"
 "$build/tools/calllist" "$script" "$work/CALLS.BIN"
 
@@ -109,6 +116,10 @@ fi
 if [ -n "$frame" ]; then
   cp "$work/FRAME.BIN" "$frame"
   written+=" $frame"
+fi
+if [ -n "$results" ]; then
+  cp "$work/RESULTS.TXT" "$results"
+  written+=" $results"
 fi
 if [ -n "$trace" ]; then
   if [ ! -f "$work/CGATRACE.BIN" ]; then

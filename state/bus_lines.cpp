@@ -1,10 +1,11 @@
 // Bus lines: a centre line with a parallel stroke one device pixel away on
-// each side, every stroke an ordinary clipped solid line.
+// each side, every stroke a clipped solid line as DrawLine draws it.
 #include <array>
 
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "state/word_math.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -59,49 +60,44 @@ DirectionClass DirectionOf(int16_t dx, int16_t dy) {
   return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalSame;
 }
 
-// One side stroke of the centre line (x0, y0) to (x0 + dx, y0 + dy).
-void DrawSideStroke(int16_t x0, int16_t y0, int16_t dx, int16_t dy, Offset start, Offset end) {
-  DrawLine(WrapSum(x0, start.x), WrapSum(y0, start.y), WrapSum(WrapSum(x0, dx), end.x),
-           WrapSum(WrapSum(y0, dy), end.y));
+// One side stroke of the centre line (x0, y0) to (x1, y1).
+void DrawSideStroke(int16_t x0, int16_t y0, int16_t x1, int16_t y1, Offset start, Offset end) {
+  DrawWorldSegment(WrapSum(x0, start.x), WrapSum(y0, start.y), WrapSum(x1, end.x),
+                   WrapSum(y1, end.y));
+}
+
+// The strokes of the bus line from (x0, y0) to (x1, y1) = (x0 + dx,
+// y0 + dy), the centre line last. Axis-parallel side strokes lie the zoom
+// factor away on each side, the second drawn back towards the start.
+// Above factor 2 the side strokes would not touch the centre, so one line
+// is drawn.
+void DrawStrokes(int16_t x0, int16_t y0, int16_t dx, int16_t dy, int16_t z) {
+  const int16_t x1 = WrapSum(x0, dx);
+  const int16_t y1 = WrapSum(y0, dy);
+  if (z <= 2 && (dx == 0 || dy == 0)) {
+    const int16_t sx = dx == 0 ? z : int16_t{0};
+    const int16_t sy = dx == 0 ? int16_t{0} : z;
+    DrawWorldSegment(WrapSum(x0, -sx), WrapSum(y0, -sy), WrapSum(x1, -sx), WrapSum(y1, -sy));
+    DrawWorldSegment(WrapSum(x1, sx), WrapSum(y1, sy), WrapSum(x0, sx), WrapSum(y0, sy));
+  } else if (z <= 2) {
+    const SideStrokes& side = BusOffsetTable[z == 1 ? 0 : 1][DirectionOf(dx, dy)];
+    DrawSideStroke(x0, y0, x1, y1, side.start1, side.end1);
+    DrawSideStroke(x0, y0, x1, y1, side.start2, side.end2);
+  }
+  DrawWorldSegment(x0, y0, x1, y1);
 }
 
 }  // namespace
 
-// Axis-parallel bus lines move the current position sideways by the zoom
-// factor and draw there and back; the centre line always comes last and
-// leaves the current position at its far end. Above factor 2 the side
-// strokes would not touch the centre, so one line is drawn.
+// The current position ends at the far end of the centre line, drawn or
+// not.
 void DrawBusLineRel(int16_t dx, int16_t dy) {
   GraphicsState& g = Data().graphics;
-  const int16_t z = g.zoom;
-  if (z > 2) {
-    DrawLineRel(dx, dy);
-    return;
-  }
   const int16_t x0 = g.currentX;
   const int16_t y0 = g.currentY;
-  if (dx == 0) {
-    g.currentX = static_cast<int16_t>(x0 - z);
-    DrawLineRel(0, dy);
-    g.currentX = static_cast<int16_t>(g.currentX + 2 * z);
-    DrawLineRel(0, static_cast<int16_t>(-dy));
-    g.currentX = static_cast<int16_t>(g.currentX - z);
-    DrawLineRel(0, dy);
-    return;
-  }
-  if (dy == 0) {
-    g.currentY = static_cast<int16_t>(y0 - z);
-    DrawLineRel(dx, 0);
-    g.currentY = static_cast<int16_t>(g.currentY + 2 * z);
-    DrawLineRel(static_cast<int16_t>(-dx), 0);
-    g.currentY = static_cast<int16_t>(g.currentY - z);
-    DrawLineRel(dx, 0);
-    return;
-  }
-  const SideStrokes& side = BusOffsetTable[z == 1 ? 0 : 1][DirectionOf(dx, dy)];
-  DrawSideStroke(x0, y0, dx, dy, side.start1, side.end1);
-  DrawSideStroke(x0, y0, dx, dy, side.start2, side.end2);
-  DrawLine(x0, y0, WrapSum(x0, dx), WrapSum(y0, dy));
+  g.currentX = WrapSum(x0, dx);
+  g.currentY = WrapSum(y0, dy);
+  DrawStrokes(x0, y0, dx, dy, g.zoom);
 }
 
 void DrawBusLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

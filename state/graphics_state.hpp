@@ -29,8 +29,37 @@ struct SavedState {
   int16_t originX, originY;
 };
 
-constexpr GraphicsState kInitialGraphicsState = {15, 0, 1, kNoHeldFactor, 0, 0, 0, 0, 0, 0, 0,
-                                                 0,  0, 0};
-constexpr SavedState kInitialSavedState = {15, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+// At load: colour 15, factor 1, the clip window the single point (0, 0),
+// no ScaleTable.
+constexpr GraphicsState kInitialGraphicsState = {
+    .colourCode = 15,
+    .unused = 0,
+    .zoom = 1,
+    .heldFactor = kNoHeldFactor,
+    .currentX = 0,
+    .currentY = 0,
+    .xmin = 0,
+    .ymin = 0,
+    .xmax = 0,
+    .ymax = 0,
+    .originX = 0,
+    .originY = 0,
+    .tableSegment = 0,
+    .tableEntries = 0,
+};
+
+constexpr SavedState kInitialSavedState = {
+    .colourCode = 15,
+    .unused = 0,
+    .zoom = 1,
+    .currentX = 0,
+    .currentY = 0,
+    .xmin = 0,
+    .ymin = 0,
+    .xmax = 0,
+    .ymax = 0,
+    .originX = 0,
+    .originY = 0,
+};
 
 }  // namespace cga

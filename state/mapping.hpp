@@ -16,6 +16,10 @@ struct WorldWindow {
   int16_t xmin, ymin, xmax, ymax;
 };
 
+struct WorldPoint {
+  int16_t x, y;
+};
+
 struct DevicePoint {
   int16_t x, y;
 };
@@ -102,10 +106,12 @@ constexpr DrawableArea ComputeDrawableArea(const DeviceInfo& device, const Graph
   const mapping::OffsetRange y = mapping::DrawableOffsets(static_cast<int32_t>(g.ymax) - g.ymin,
                                                           g.originY, device.maxY, factor, span);
   if (x.low > x.high || y.low > y.high) return {};
-  return {{static_cast<int16_t>(g.xmin + x.low), static_cast<int16_t>(g.ymin + y.low),
-           static_cast<int16_t>(g.xmin + x.high), static_cast<int16_t>(g.ymin + y.high)},
-          1,
-          0};
+  return {.window = {.xmin = static_cast<int16_t>(g.xmin + x.low),
+                     .ymin = static_cast<int16_t>(g.ymin + y.low),
+                     .xmax = static_cast<int16_t>(g.xmin + x.high),
+                     .ymax = static_cast<int16_t>(g.ymin + y.high)},
+          .any = 1,
+          .unused = 0};
 }
 
 // The device offset of a world offset d from the window's low edge: d

@@ -40,8 +40,19 @@ void MoveRel(int16_t dx, int16_t dy) {
 // saved state.
 void SaveState() {
   const GraphicsState& g = Data().graphics;
-  Data().saved = {g.colourCode, 0,      g.zoom, g.currentX, g.currentY, g.xmin,
-                  g.ymin,       g.xmax, g.ymax, g.originX,  g.originY};
+  Data().saved = {
+      .colourCode = g.colourCode,
+      .unused = 0,
+      .zoom = g.zoom,
+      .currentX = g.currentX,
+      .currentY = g.currentY,
+      .xmin = g.xmin,
+      .ymin = g.ymin,
+      .xmax = g.xmax,
+      .ymax = g.ymax,
+      .originX = g.originX,
+      .originY = g.originY,
+  };
 }
 
 // The zoom factor comes back without a table rebuild; the colour code goes

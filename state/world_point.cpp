@@ -8,8 +8,11 @@ namespace cga {
 
 void PlotWorldPoint(int16_t dx, int16_t dy) {
   const GraphicsState& g = Data().graphics;
-  const int16_t x = static_cast<int16_t>(g.currentX + dx);
-  const int16_t y = static_cast<int16_t>(g.currentY + dy);
+  PlotWorldPointAt(static_cast<int16_t>(g.currentX + dx), static_cast<int16_t>(g.currentY + dy));
+}
+
+void PlotWorldPointAt(int16_t x, int16_t y) {
+  const GraphicsState& g = Data().graphics;
   WorldWindow w;
   if (!DrawableWindow(w)) return;
   if (x > w.xmax || y > w.ymax || x < w.xmin || y < w.ymin) return;

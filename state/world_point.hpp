@@ -1,4 +1,5 @@
-// One world point plotted relative to the current position.
+// One world point plotted relative to the current position, or where it
+// is given.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +10,8 @@ namespace cga {
 // window, bounds included, mapped to the device, in FillByte under
 // WriteMode. The current position does not move.
 void PlotWorldPoint(int16_t dx, int16_t dy);
+
+// The same for the world point (x, y), without the current position.
+void PlotWorldPointAt(int16_t x, int16_t y);
 
 }  // namespace cga

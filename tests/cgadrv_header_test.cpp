@@ -179,23 +179,54 @@ TEST_F(DriverTest, HeaderRecordsReadBackWhatTheDriverWrote) {
   EXPECT_EQ(+descriptor.rowBytes, CGA_BAND_ROW_BYTES);
 }
 
+// The header's colour names draw the pixel values palette 0 shows as
+// black, light green, light red and yellow; the earlier names are the same.
+TEST_F(DriverTest, HeaderColourNamesDrawThePixelValuesOfTheirColours) {
+  static_assert(CGA_COLOUR_GREEN == CGA_COLOUR_LIGHT_GREEN &&
+                CGA_COLOUR_RED == CGA_COLOUR_LIGHT_RED && CGA_COLOUR_BROWN == CGA_COLOUR_YELLOW);
+  Load();
+  Open(1);
+  h().invoke("SetClipWindow", {0, 0, 319, 199});
+  h().invoke("FillRect", {0, 0, 319, 199});  // the load's colour, value 3, under the black square
+  const struct {
+    int colour, value;
+  } kColours[] = {{CGA_COLOUR_BLACK, 0},
+                  {CGA_COLOUR_LIGHT_GREEN, 1},
+                  {CGA_COLOUR_LIGHT_RED, 2},
+                  {CGA_COLOUR_YELLOW, 3}};
+  h().invoke("SetXorMode", {});
+  for (int i = 0; i < 4; ++i) {
+    h().invoke("SetColour", {kColours[i].colour});
+    h().invoke("FillRect", {20 * i, 0, 20 * i + 7, 7});  // XOR over value 3
+  }
+  const Frame frame = h().frame();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(PixelAt(frame, 20 * i + 3, 3), 3 ^ kColours[i].value) << kColours[i].colour;
+  }
+}
+
 TEST(HeaderMzRecords, DescribeTheDriverFile) {
   const std::vector<uint8_t> file = host::readDriverFile(CGA_DRIVER_FILE);
   CgaMzHeader header;
   ASSERT_GE(file.size(), sizeof header);
   std::memcpy(&header, file.data(), sizeof header);
   EXPECT_EQ(+header.signature, 0x5A4D);
+  // The file's length: whole 512-byte pages, a partial last one counted,
+  // and the bytes of that last page (0 when it is whole).
+  EXPECT_EQ(size_t{header.pages}, (file.size() + 511) / 512);
+  EXPECT_EQ(size_t{header.lastPageBytes}, file.size() % 512);
   // The entry point DOS starts at the prompt is a stub of its own, not the
-  // load entry at offset 0, with the driver's stack at the image's end: on
-  // the paragraphs after the load module, which the minimum extra
-  // paragraphs cover, with the spare one of the resident size.
+  // load entry at offset 0, with the driver's stack at the image's end: the
+  // last bytes of the load module, so that the minimum extra paragraphs
+  // are the spare one of the resident size alone.
   const size_t moduleBytes = file.size() - 16u * header.headerParagraphs;
   EXPECT_GT(+header.ip, 6);
   EXPECT_LT(size_t{header.ip}, moduleBytes);
   EXPECT_EQ(+header.cs, 0);
   EXPECT_EQ(+header.ss, 0);
-  EXPECT_EQ(size_t{header.sp}, (moduleBytes + 15) / 16 * 16 + CGA_STACK_BYTES);
-  EXPECT_EQ(+header.minExtra, CGA_STACK_BYTES / 16 + 1);
+  EXPECT_EQ(size_t{header.sp}, moduleBytes);
+  EXPECT_EQ(moduleBytes % 16, 0u);
+  EXPECT_EQ(+header.minExtra, 1);
   ASSERT_EQ(+header.relocations, 1);
   CgaRelocation relocation;
   std::memcpy(&relocation, file.data() + header.relocationTable, sizeof relocation);

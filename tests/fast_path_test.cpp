@@ -1,11 +1,17 @@
-// The fast paths of lines and rectangles (walkers that combine a byte once
-// for all its pixels, runs of whole bytes, assembly loops on the driver
-// file) against a pixel-by-pixel reference: each shape is drawn through the
-// dispatch table on a patterned frame, and the frame must equal the
-// pattern with every pixel of the reference combined in on its own.
+// The line walkers and row writers against pixel-by-pixel references of
+// this file's own. Each shape is drawn through the dispatch table on a
+// patterned frame, and the frame must equal the pattern with every pixel
+// of the reference combined in on its own. The native driver draws with
+// the generic walkers and writers of raster/, the driver file with its
+// assembly ones: the same cases on both drivers hold both forms to one
+// reference, over every direction, write mode, length class, position in
+// a byte and bank of the first row.
+#include <algorithm>
+#include <cstdlib>
 #include <random>
+#include <sstream>
+#include <utility>
 
-#include "raster/line_walk.hpp"
 #include "tests/drawing_support.hpp"
 
 namespace cgatest {
@@ -18,67 +24,263 @@ struct Colour {
 };
 constexpr Colour kColours[] = {{1, 1}, {4, 2}, {15, 3}};
 
-// A frame of pixels p(x, y) = (x + 3y) mod 4 in every row.
-Frame Patterned() {
-  Frame f{};
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const size_t at = (y % 2) * 0x2000 + (y / 2) * 80 + x / 4;
-      f[at] = static_cast<uint8_t>(f[at] | ((x + 3 * y) % 4) << (6 - 2 * (x % 4)));
-    }
-  }
-  return f;
+size_t ByteOf(int x, int y) {
+  return (y % 2) * 0x2000 + (y / 2) * 80 + x / 4;
 }
 
 void SetPixel(Frame& f, int x, int y, int value) {
-  const size_t at = (y % 2) * 0x2000 + (y / 2) * 80 + x / 4;
+  const size_t at = ByteOf(x, y);
   const int shift = 6 - 2 * (x % 4);
   f[at] = static_cast<uint8_t>((f[at] & ~(3 << shift)) | value << shift);
 }
 
-// Records the pixels of the error-term walk.
-struct RecordingPen {
-  std::vector<Pixel> pixels;
-  int x = 0, y = 0;
-  void moveTo(int px, int py) {
-    x = px;
-    y = py;
+// A frame of pixels p(x, y) = (x + 3y) mod 4 in every row.
+Frame Patterned() {
+  Frame f{};
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) SetPixel(f, x, y, (x + 3 * y) % 4);
   }
-  void plot() { pixels.push_back({x, y}); }
-  void right() { ++x; }
-  void left() { --x; }
-  void down() { ++y; }
-  void up() { --y; }
-};
-
-std::vector<Pixel> ReferenceLine(int x1, int y1, int x2, int y2) {
-  RecordingPen pen;
-  if (cga::Distance(x1, x2) >= cga::Distance(y1, y2)) {
-    cga::WalkXMajor(x1, y1, x2, y2, pen);
-  } else {
-    cga::WalkYMajor(x1, y1, x2, y2, pen);
-  }
-  return pen.pixels;
+  return f;
 }
+
+// The pixels of the line from (x1, y1) to (x2, y2) in walking order: from
+// the left end when it is at least as wide as high, else from the top end.
+// After k steps along the major axis the minor axis has moved by k times
+// the slope rounded to the nearest pixel, a half rounded back towards the
+// first end.
+std::vector<Pixel> ReferenceLine(int x1, int y1, int x2, int y2) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const bool wide = dx >= dy;
+  if (wide ? x1 > x2 : y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int major = std::max(dx, dy), minor = std::min(dx, dy);
+  const int across = wide ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+  std::vector<Pixel> pixels;
+  for (int k = 0; k <= major; ++k) {
+    const int j = major == 0 ? 0 : (2 * k * minor + major - 1) / (2 * major);
+    pixels.push_back(wide ? Pixel{x1 + k, y1 + across * j} : Pixel{x1 + across * j, y1 + k});
+  }
+  return pixels;
+}
+
+// Two pixels on, two off, from the first pixel of the walk.
+std::vector<Pixel> ReferenceDashes(int x1, int y1, int x2, int y2) {
+  const std::vector<Pixel> all = ReferenceLine(x1, y1, x2, y2);
+  std::vector<Pixel> on;
+  for (size_t k = 0; k < all.size(); ++k) {
+    if (k % 4 < 2) on.push_back(all[k]);
+  }
+  return on;
+}
+
+std::vector<Pixel> ReferenceRect(int x1, int y1, int x2, int y2) {
+  std::vector<Pixel> pixels;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) pixels.push_back({x, y});
+  }
+  return pixels;
+}
+
+// Where two frames first differ, as a line to read.
+std::string FirstDifference(const Frame& actual, const Frame& expected) {
+  for (size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] == expected[i]) continue;
+    std::ostringstream s;
+    const size_t inBank = i % 0x2000;
+    s << "byte " << i << " (row " << 2 * (inBank / 80) + i / 0x2000 << ", pixels "
+      << 4 * (inBank % 80) << "-" << 4 * (inBank % 80) + 3 << "): 0x" << std::hex << int{actual[i]}
+      << ", expected 0x" << int{expected[i]};
+    return s.str();
+  }
+  return "";
+}
+
+enum class Change { Or, Xor, Erase, Invert };
 
 class FastPaths : public DrawingTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
     if (xorMode()) Op("SetXorMode");
+    PutFrame(pattern_);
+    expected_ = pattern_;
   }
   bool xorMode() const { return GetParam(); }
   void PutFrame(const Frame& f) {
     for (size_t i = 0; i < f.size(); ++i) pc().memory().write8(sim::kCgaMemory + i, f[i]);
   }
-  // Combines the colour into each pixel once, as the write mode does.
-  void Combine(Frame& f, const std::vector<Pixel>& pixels, int value) const {
+  // Changes each pixel once in the expected frame, as the call must.
+  void Expect(const std::vector<Pixel>& pixels, Change change, int value) {
     for (const Pixel& p : pixels) {
-      const int old = PixelAt(f, p.x, p.y);
-      SetPixel(f, p.x, p.y, xorMode() ? old ^ value : old | value);
+      const int old = PixelAt(expected_, p.x, p.y);
+      const int now = change == Change::Or      ? old | value
+                      : change == Change::Xor   ? old ^ value
+                      : change == Change::Erase ? 0
+                                                : 3 - old;
+      SetPixel(expected_, p.x, p.y, now);
     }
   }
+  void ExpectColour(const std::vector<Pixel>& pixels, int value) {
+    Expect(pixels, xorMode() ? Change::Xor : Change::Or, value);
+  }
+  // True when the frame is the expected one; then the bytes of the pixels
+  // go back to the pattern in both, ready for the next case.
+  bool Matches(const std::vector<Pixel>& pixels, const std::string& what) {
+    const Frame actual = F();
+    if (actual != expected_) {
+      ADD_FAILURE() << what << ": " << FirstDifference(actual, expected_);
+      PutFrame(pattern_);
+      expected_ = pattern_;
+      return false;
+    }
+    for (const Pixel& p : pixels) {
+      const size_t at = ByteOf(p.x, p.y);
+      pc().memory().write8(sim::kCgaMemory + at, pattern_[at]);
+      expected_[at] = pattern_[at];
+    }
+    return true;
+  }
+
+  const Frame pattern_ = Patterned();
+  Frame expected_{};
 };
+
+std::string Describe(const char* op, int x1, int y1, int x2, int y2) {
+  std::ostringstream s;
+  s << op << '(' << x1 << ", " << y1 << ", " << x2 << ", " << y2 << ')';
+  return s.str();
+}
+
+// A line from (0, 0) to (dx, dy) of each kind, to be placed on the screen.
+struct Direction {
+  const char* name;
+  int dx(int length) const { return across * length / scale; }
+  int dy(int length) const { return down * length / scale; }
+  int across, down, scale;
+};
+
+// The four axes, the four diagonals, a slope in each of the eight octants,
+// slopes of one half (a tie at every other step) and lines one short of a
+// diagonal.
+constexpr Direction kDirections[] = {
+    {"right", 1, 0, 1},
+    {"left", -1, 0, 1},
+    {"down", 0, 1, 1},
+    {"up", 0, -1, 1},
+    {"right-down", 1, 1, 1},
+    {"right-up", 1, -1, 1},
+    {"left-down", -1, 1, 1},
+    {"left-up", -1, -1, 1},
+    {"wide-right-down", 5, 2, 5},
+    {"wide-right-up", 5, -2, 5},
+    {"wide-left-down", -5, 2, 5},
+    {"wide-left-up", -5, -2, 5},
+    {"tall-right-down", 2, 5, 5},
+    {"tall-right-up", 2, -5, 5},
+    {"tall-left-down", -2, 5, 5},
+    {"tall-left-up", -2, -5, 5},
+    {"half-wide-down", 2, 1, 2},
+    {"half-wide-up", 2, -1, 2},
+    {"half-tall-right", 1, 2, 2},
+    {"half-tall-left", -1, 2, 2},
+    {"near-diagonal", 40, 39, 40},
+    {"near-diagonal-tall", -39, 40, 40},
+};
+
+// Lengths along the major axis: a point, within one byte, across one or
+// two byte edges, and longer than the walkers' unrolled steps.
+constexpr int kLengths[] = {0, 1, 2, 3, 5, 8, 13, 41, 150};
+
+// Every direction and length, from each pixel position in its byte and
+// from an even and an odd row, each line drawn from either end; then lines
+// from corner to corner of the screen.
+template <class Draw>
+void ForEveryLine(const Draw& draw) {
+  for (const Direction& d : kDirections) {
+    for (int length : kLengths) {
+      const int dx = d.dx(length), dy = d.dy(length);
+      for (int position = 0; position < 4; ++position) {
+        for (int row = 0; row < 2; ++row) {
+          const int x1 = (dx >= 0 ? 8 : 304) + position;
+          const int y1 = (dy >= 0 ? 10 : 188) + row;
+          draw(x1, y1, x1 + dx, y1 + dy);
+          draw(x1 + dx, y1 + dy, x1, y1);
+        }
+      }
+    }
+  }
+  constexpr int kScreenLines[][4] = {{0, 0, 319, 199}, {319, 0, 0, 199},   {0, 199, 319, 0},
+                                     {0, 0, 199, 199}, {319, 0, 120, 199}, {0, 0, 319, 0},
+                                     {3, 0, 3, 199},   {316, 199, 317, 0}, {0, 199, 319, 198}};
+  for (const auto& l : kScreenLines) {
+    draw(l[0], l[1], l[2], l[3]);
+    draw(l[2], l[3], l[0], l[1]);
+  }
+}
+
+TEST_P(FastPaths, SolidLinesOfEveryDirectionAndLength) {
+  int drawn = 0, failed = 0;
+  ForEveryLine([&](int x1, int y1, int x2, int y2) {
+    if (failed >= 5) return;
+    const Colour c = kColours[drawn++ % 3];
+    Op("SetColour", {c.host});
+    Op("DrawLine", {x1, y1, x2, y2});
+    const std::vector<Pixel> pixels = ReferenceLine(x1, y1, x2, y2);
+    ExpectColour(pixels, c.value);
+    if (!Matches(pixels, Describe("DrawLine", x1, y1, x2, y2))) ++failed;
+  });
+}
+
+TEST_P(FastPaths, DashedLinesOfEveryDirectionAndLength) {
+  int drawn = 0, failed = 0;
+  ForEveryLine([&](int x1, int y1, int x2, int y2) {
+    if (failed >= 5) return;
+    const Colour c = kColours[drawn++ % 3];
+    Op("SetColour", {c.host});
+    Op("DrawDashedLine", {x1, y1, x2, y2});
+    ExpectColour(ReferenceDashes(x1, y1, x2, y2), c.value);
+    if (!Matches(ReferenceLine(x1, y1, x2, y2), Describe("DrawDashedLine", x1, y1, x2, y2))) {
+      ++failed;
+    }
+  });
+}
+
+// Rectangles of one to eight bytes a row from each pixel position to each,
+// one to five rows from an even and an odd row: the row writers take two
+// to six bytes, the spans the others.
+TEST_P(FastPaths, RectanglesOfEveryWidthAndHeight) {
+  int drawn = 0, failed = 0;
+  for (int first = 0; first < 4; ++first) {
+    for (int bytes = 1; bytes <= 8; ++bytes) {
+      for (int last = 0; last < 4; ++last) {
+        const int x1 = 40 + first;
+        const int x2 = 40 + 4 * (bytes - 1) + last;
+        if (x2 < x1) continue;
+        for (int row = 0; row < 2; ++row) {
+          for (int height : {1, 2, 5}) {
+            const int y1 = 60 + row, y2 = y1 + height - 1;
+            const Colour c = kColours[drawn++ % 3];
+            Op("SetColour", {c.host});
+            const std::vector<Pixel> pixels = ReferenceRect(x1, y1, x2, y2);
+            for (const char* op : {"FillRect", "EraseRect", "InvertRect"}) {
+              if (failed >= 5) return;
+              Op(op, {x1, y1, x2, y2});
+              const std::string name = op;
+              if (name == "FillRect") {
+                ExpectColour(pixels, c.value);
+              } else {
+                Expect(pixels, name == "EraseRect" ? Change::Erase : Change::Invert, 0);
+              }
+              if (!Matches(pixels, Describe(op, x1, y1, x2, y2))) ++failed;
+            }
+          }
+        }
+      }
+    }
+  }
+}
 
 TEST_P(FastPaths, LinesCombineEachPixelOnce) {
   std::mt19937 random(7);
@@ -106,13 +308,11 @@ TEST_P(FastPaths, LinesCombineEachPixelOnce) {
         break;
     }
     const Colour c = kColours[i % 3];
-    Frame expected = Patterned();
-    PutFrame(expected);
     Op("SetColour", {c.host});
     Op("DrawLine", {x1, y1, x2, y2});
-    Combine(expected, ReferenceLine(x1, y1, x2, y2), c.value);
-    ASSERT_EQ(F(), expected) << "line " << i << ": (" << x1 << ',' << y1 << ")-(" << x2 << ',' << y2
-                             << ')';
+    const std::vector<Pixel> pixels = ReferenceLine(x1, y1, x2, y2);
+    ExpectColour(pixels, c.value);
+    ASSERT_TRUE(Matches(pixels, Describe("DrawLine", x1, y1, x2, y2))) << "line " << i;
   }
 }
 
@@ -123,28 +323,19 @@ TEST_P(FastPaths, RectanglesCombineEachPixelOnce) {
     const int x1 = x(random), y1 = y(random);
     const int x2 = i % 4 == 0 ? 319 : std::min(x1 + side(random), 319);
     const int y2 = std::min(y1 + side(random), 199);
-    std::vector<Pixel> pixels;
-    for (int py = y1; py <= y2; ++py) {
-      for (int px = i % 4 == 0 ? 0 : x1; px <= x2; ++px) pixels.push_back({px, py});
-    }
     const int left = i % 4 == 0 ? 0 : x1;
+    const std::vector<Pixel> pixels = ReferenceRect(left, y1, x2, y2);
     const Colour c = kColours[i % 3];
     Op("SetColour", {c.host});
     for (const char* op : {"FillRect", "EraseRect", "InvertRect"}) {
-      Frame expected = Patterned();
-      PutFrame(expected);
       Op(op, {left, y1, x2, y2});
       const std::string name = op;
       if (name == "FillRect") {
-        Combine(expected, pixels, c.value);
+        ExpectColour(pixels, c.value);
       } else {
-        for (const Pixel& p : pixels) {
-          const int old = PixelAt(expected, p.x, p.y);
-          SetPixel(expected, p.x, p.y, name == "EraseRect" ? 0 : 3 - old);
-        }
+        Expect(pixels, name == "EraseRect" ? Change::Erase : Change::Invert, 0);
       }
-      ASSERT_EQ(F(), expected) << op << ' ' << i << ": (" << left << ',' << y1 << ")-(" << x2 << ','
-                               << y2 << ')';
+      ASSERT_TRUE(Matches(pixels, Describe(op, left, y1, x2, y2))) << "rectangle " << i;
     }
   }
 }

@@ -2,8 +2,9 @@
 // slot list with its number, word count and words in push order; the
 // built-in slot reference gives each section as the document has it; the
 // load module and resident size are this build's; the memory the document
-// says OpenDisplay needs is what it needs; and the worked calls, played
-// on the driver, give every byte they show.
+// says OpenDisplay needs is what it needs, and SaveBuffer lands where its
+// rule says; each mistake it tables names tests that run on both drivers;
+// and the worked calls, played on the driver, give every byte they show.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,42 +171,154 @@ TEST(HostInterfaceDocument, GivesThisBuildsLoadModuleAndResidentSize) {
   EXPECT_EQ(Figure(m[3]), 16u * resident);
 }
 
-// OpenDisplay obtains both blocks with the largest free block the header
-// and the document give, CGA_FREE_PARAGRAPHS_NEEDED, and reports no memory
-// with one paragraph less.
-struct MemoryCase {
-  uint16_t factor;
-  int short_;  // paragraphs fewer than needed
+// The rows of the table of the largest free block OpenDisplay needs: the
+// factor, N, P and the paragraphs needed ("none" entries count 0).
+struct MemoryRow {
+  uint16_t factor = 0;
+  uint32_t entries = 0;
+  uint32_t tableParagraphs = 0;
+  uint32_t needed = 0;
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* os) {
-  *os << "factor " << c.factor << ", " << c.short_ << " paragraphs short";
+void PrintTo(const MemoryRow& r, std::ostream* os) {
+  *os << "factor " << r.factor;
 }
 
-class MemoryNeeds : public DriverTest, public ::testing::WithParamInterface<MemoryCase> {
- protected:
-  // Leaves exactly `paragraphs` free above a block that takes the rest.
-  void LeaveFree(uint16_t paragraphs) {
-    const sim::DosReply probe = pc().dos().allocate(0xFFFF);
-    ASSERT_FALSE(probe.ok);
-    ASSERT_GT(probe.bx, paragraphs);
-    ASSERT_TRUE(pc().dos().allocate(static_cast<uint16_t>(probe.bx - paragraphs - 1)).ok);
-    ASSERT_EQ(pc().dos().allocate(0xFFFF).bx, paragraphs);
+std::vector<MemoryRow> MemoryRows() {
+  static const std::regex row(
+      R"(\| (\d+)[^|]* \| (none|[0-9,]+) \| ([0-9,]+) \| ([0-9,]+) paragraphs \|)");
+  std::vector<MemoryRow> rows;
+  bool inTable = false;
+  for (const std::string& line : Lines(Document())) {
+    if (line.starts_with("| Largest zoom factor F |")) inTable = true;
+    if (!inTable) continue;
+    if (!line.starts_with("|")) break;
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    rows.push_back({static_cast<uint16_t>(Figure(m[1])), m[2] == "none" ? 0u : Figure(m[2]),
+                    Figure(m[3]), Figure(m[4])});
   }
-};
-
-TEST_P(MemoryNeeds, OpenDisplayNeedsTheLargestFreeBlockTheDocumentGives) {
-  const MemoryCase c = GetParam();
-  Load();
-  LeaveFree(static_cast<uint16_t>(CGA_FREE_PARAGRAPHS_NEEDED(c.factor) - c.short_));
-  const host::Outcome out = h().invoke("OpenDisplay", {c.factor});
-  EXPECT_EQ(out.value("status"), c.short_ == 0 ? CGA_STATUS_OK : CGA_STATUS_NO_MEMORY);
+  return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, MemoryNeeds,
-                         ::testing::Values(MemoryCase{1, 0}, MemoryCase{1, 1}, MemoryCase{4, 0},
-                                           MemoryCase{4, 1}, MemoryCase{103, 0},
-                                           MemoryCase{103, 1}));
+TEST(HostInterfaceDocument, TablesTheMemoryOfFactorsOneFourOneHundredTwoAndThree) {
+  std::vector<uint16_t> factors;
+  for (const MemoryRow& r : MemoryRows()) factors.push_back(r.factor);
+  EXPECT_EQ(factors, (std::vector<uint16_t>{1, 4, 102, 103}));
+}
+
+// Each row against cgadrv.h and against the driver: with exactly the
+// largest free block the row gives, OpenDisplay holds a table of P
+// paragraphs and SaveBuffer with status 0; with one paragraph less it
+// reports no memory.
+class MemoryNeeds : public DriverTest, public ::testing::WithParamInterface<MemoryRow> {};
+
+TEST_P(MemoryNeeds, AreTheDocumentsFiguresForTheFactor) {
+  const MemoryRow r = GetParam();
+  EXPECT_EQ(r.entries, r.factor == 1 ? 0 : CGA_SCALE_TABLE_ENTRIES(r.factor));
+  EXPECT_EQ(r.tableParagraphs, CGA_SCALE_TABLE_PARAGRAPHS(r.factor));
+  EXPECT_EQ(r.needed, CGA_FREE_PARAGRAPHS_NEEDED(r.factor));
+  for (const uint32_t shortBy : {0u, 1u}) {
+    SCOPED_TRACE(shortBy == 0 ? "exactly the block needed" : "one paragraph less");
+    host::Host h(*backend_);
+    h.load();
+    sim::Pc& machine = h.pc();
+    const sim::DosReply probe = machine.dos().allocate(0xFFFF);
+    ASSERT_GT(probe.bx, r.needed);
+    ASSERT_TRUE(
+        machine.dos().allocate(static_cast<uint16_t>(probe.bx - r.needed + shortBy - 1)).ok);
+    ASSERT_EQ(machine.dos().allocate(0xFFFF).bx, r.needed - shortBy);
+    const host::Outcome out = h.invoke("OpenDisplay", {r.factor});
+    EXPECT_EQ(out.value("status"), shortBy == 0 ? CGA_STATUS_OK : CGA_STATUS_NO_MEMORY);
+    EXPECT_TRUE(machine.guard().faults().empty());
+    if (shortBy != 0) continue;
+    std::vector<uint32_t> sizes;
+    for (uint16_t segment : machine.driverBlocks()) {
+      sizes.push_back(machine.memory().read16(static_cast<uint16_t>(segment - 1), 3));
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<uint32_t> expected = {CGA_SAVE_BUFFER_PARAGRAPHS};
+    if (r.tableParagraphs != 0) expected.push_back(r.tableParagraphs);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(sizes, expected);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentRows, MemoryNeeds, ::testing::ValuesIn(MemoryRows()));
+
+// "Where SaveBuffer lands": the segments the rule gives from the end of
+// the largest free block, for memory that ends at A000h and lower, at
+// factors 1 and 4.
+TEST_F(DriverTest, SaveBufferAndTheTableLandWhereTheDocumentsRuleSays) {
+  for (const unsigned freeKb : {0u, 300u, 100u}) {
+    for (const uint16_t factor : {1, 4}) {
+      SCOPED_TRACE("free KB " + std::to_string(freeKb) + ", factor " + std::to_string(factor));
+      host::Host h(*backend_, host::HostConfig{freeKb, true});
+      h.load();
+      uint32_t end = 0, largest = 0;
+      for (const sim::MemoryBlock& b : h.pc().dos().blocks()) {
+        if (b.owner == 0 && b.size > largest) {
+          largest = b.size;
+          end = uint32_t{b.segment} + b.size;
+        }
+      }
+      if (freeKb == 0) {
+        EXPECT_EQ(end, 0xA000u);
+      }
+      const uint32_t p = CGA_SCALE_TABLE_PARAGRAPHS(factor);
+      const uint32_t saveBuffer = p == 0 ? end - 1025 : end - p - 1027;
+      EXPECT_EQ(h.invoke("OpenDisplay", {factor}).value("segment"), saveBuffer);
+      if (p != 0) {
+        const std::vector<uint16_t>& blocks = h.pc().driverBlocks();
+        EXPECT_NE(std::find(blocks.begin(), blocks.end(), end - p - 1), blocks.end());
+      }
+      EXPECT_TRUE(h.pc().guard().faults().empty());
+    }
+  }
+}
+
+// ---- The mistakes a host makes --------------------------------------------
+
+// The test names in the last column of the table of "## Mistakes a host
+// makes", one list a row.
+std::vector<std::vector<std::string>> MistakeTests() {
+  std::vector<std::vector<std::string>> rows;
+  bool inSection = false;
+  for (const std::string& line : Lines(Document())) {
+    if (line.starts_with("## ")) inSection = line == "## Mistakes a host makes";
+    if (!inSection || !line.starts_with("| ") || line.starts_with("| Mistake")) continue;
+    const std::string tests = line.substr(line.rfind(" | ") + 3);
+    std::vector<std::string> names;
+    static const std::regex name(R"(`([A-Za-z0-9_/]+\.[A-Za-z0-9_]+)`)");
+    for (std::sregex_iterator it(tests.begin(), tests.end(), name), end; it != end; ++it) {
+      names.push_back((*it)[1]);
+    }
+    rows.push_back(names);
+  }
+  return rows;
+}
+
+// This program holds the driver tests, which ctest runs on both drivers:
+// each test a row names is one of its own.
+TEST(HostInterfaceDocument, BacksEachMistakeWithTestsThatRunOnBothDrivers) {
+  const std::vector<std::vector<std::string>> rows = MistakeTests();
+  EXPECT_GE(rows.size(), 9u);
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  for (const std::vector<std::string>& names : rows) {
+    EXPECT_FALSE(names.empty()) << "a mistake without a test";
+    for (const std::string& name : names) {
+      bool found = false;
+      for (int i = 0; i < unit.total_test_suite_count() && !found; ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count() && !found; ++j) {
+          const std::string full = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
+          found = full == name || full.starts_with(name + "/");
+        }
+      }
+      EXPECT_TRUE(found) << name << " is no driver test";
+    }
+  }
+}
 
 // ---- The worked calls -----------------------------------------------------
 

@@ -12,8 +12,7 @@ constexpr uint16_t kUntouched = 0x5A5A;  // what the host leaves at +8
 constexpr uint16_t kHostSpare = 400;     // paragraphs the host gives beyond the image
 
 // Paragraphs of the image up to its last byte, plus one spare: the load
-// module and the extra paragraphs its header asks for (on the driver file,
-// the driver's stack past the end of the file, and the spare one).
+// module and the extra paragraphs its header asks for (the spare one).
 uint16_t ExpectedResident(const host::Backend& backend) {
   const host::MzModule module = host::parseMz(backend.image());
   return static_cast<uint16_t>((module.loadModule.size() + 15) / 16 + module.minExtraParagraphs);

@@ -14,7 +14,7 @@ std::unique_ptr<host::Backend> MakeBackendUnderTest() {
 }
 
 void AttachDriver(host::Host& host) {
-  platform::native::Attach(host.pc(), host.imageSegment());
+  platform::native::attach(host.pc(), host.imageSegment());
 }
 
 }  // namespace cgatest

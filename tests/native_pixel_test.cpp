@@ -106,9 +106,9 @@ using NativeFrameAccess = DriverTest;
 TEST_F(NativeFrameAccess, FrameWriteOutsideVideoMemoryIsAFault) {
   Load();
   AttachDriver(h());
-  platform::frameWrite(0x3FFF, 0xFF);  // one byte below the frame
-  platform::frameWrite(0x8000, 0xFF);  // one byte above it
-  platform::frameWrite(0x4000, 0xFF);  // the frame's first byte: fine
+  cga::Platform::frame().write(0x3FFF, 0xFF);  // one byte below the frame
+  cga::Platform::frame().write(0x8000, 0xFF);  // one byte above it
+  cga::Platform::frame().write(0x4000, 0xFF);  // the frame's first byte: fine
   ASSERT_EQ(pc().guard().faults().size(), 2u);
   EXPECT_EQ(pc().guard().faults()[0].address, 0xB7FFFu);
   EXPECT_EQ(pc().guard().faults()[1].address, 0xBC000u);

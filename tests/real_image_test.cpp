@@ -4,6 +4,7 @@
 // for the same calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host/mz.hpp"
 #include "platform/real/image_layout.hpp"
 #include "tests/backend_compare.hpp"
+#include "tests/raw_call.hpp"
 
 namespace cgatest {
 namespace {
@@ -27,35 +29,15 @@ const std::vector<uint8_t>& DriverFile() {
   return file;
 }
 
-// A host with the real driver file behind the emulator.
-class RealImageTest : public ::testing::Test {
- protected:
-  RealImageTest() : backend_(host::makeEmulatorBackend(DriverFile())), host_(*backend_) {}
-  void TearDown() override {
-    for (const sim::GuardFault& f : pc().guard().faults()) ADD_FAILURE() << f.describe();
-  }
-
-  host::Host& h() { return host_; }
-  sim::Pc& pc() { return host_.pc(); }
-  host::LoadOutcome Load(uint16_t magic = cga::kMagicQuiet) {
-    host::LoadOptions options;
-    options.magic = magic;
-    return h().load(options);
-  }
-
-  std::unique_ptr<host::Backend> backend_;
-  host::Host host_;
-};
-
 TEST(RealDriverFile, IsASmallMzFileWhoseOnlyRelocationIsTheDeviceNameSegment) {
   const host::MzModule module = host::parseMz(DriverFile());
   EXPECT_LE(module.loadModule.size(), kMaxImageBytes);
   ASSERT_EQ(module.relocations.size(), 1u);
   EXPECT_EQ(module.relocations[0].offset, 5);
   EXPECT_EQ(module.relocations[0].segment, 0);
-  // The driver's stack, past the end of the file, and the spare paragraph
-  // of the resident size.
-  EXPECT_EQ(module.minExtraParagraphs, CGA_STACK_BYTES / 16 + 1);
+  // The spare paragraph of the resident size: the driver's stack lies in
+  // the file.
+  EXPECT_EQ(module.minExtraParagraphs, 1);
   ASSERT_GE(module.loadModule.size(), 7u);
   EXPECT_EQ(module.loadModule[0], 0xE9);  // near jump
   const uint16_t target =
@@ -75,55 +57,47 @@ TEST(RealDriverFile, UnreadablePathIsAHostErrorNamingIt) {
 // The load handshake, the calling convention and the results of every slot
 // are tested through the driver tests, which run on this file as well.
 
-// Inputs for a slot: zero for numbers, the smallest record for data.
-std::vector<host::Value> QuietInputs(const host::SlotInfo& slot) {
-  std::vector<host::Value> inputs;
-  for (const host::ArgumentDecl& a : slot.args) {
-    if (a.isOutput()) continue;
-    if (a.isRecord()) {
-      inputs.push_back(host::Value::record({0, 0, 0, 0}));
-    } else {
-      inputs.push_back(host::Value::of(0));
-    }
-  }
-  return inputs;
+// The driver's own stack: the CGA_STACK_BYTES below the stack top that
+// the MZ header gives DOS.
+host::EmulatorOptions::StackWatch DriverStack() {
+  const std::vector<uint8_t>& file = DriverFile();
+  const uint16_t top = static_cast<uint16_t>(file[0x10] | file[0x11] << 8);
+  return {static_cast<uint16_t>(top - CGA_STACK_BYTES), CGA_STACK_BYTES};
 }
 
-TEST_F(RealImageTest, CallsLeaveTheBottomHalfOfTheDriversStackUntouched) {
-  Load(cga::kMagicColours);
-  h().invoke("OpenDisplay", {103});
-  for (const host::SlotInfo& slot : host::slots()) h().invoke(slot.slot, QuietInputs(slot));
-  // The stack starts on the paragraph after the load module.
-  const size_t moduleBytes = host::parseMz(DriverFile()).loadModule.size();
-  const uint32_t stackBottom =
-      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>((moduleBytes + 15) / 16 * 16);
-  for (uint32_t a = stackBottom; a < stackBottom + CGA_STACK_BYTES / 2; ++a) {
-    ASSERT_EQ(pc().memory().read8(a), 0)
-        << "stack used down to " << CGA_STACK_BYTES - (a - stackBottom) << " bytes below its top";
+// Every slot, and the calls that take the stack deepest, reach no deeper
+// into the driver's own stack than the depth it was sized for: the rest,
+// CGA_STACK_MARGIN, stays for the BIOS and hardware interrupts. The
+// deepest of them reaches that depth exactly, so that the stack is no
+// larger than it needs to be (scripts/stack-depth.sh measures it anew).
+TEST(RealImage, CallsTakeNoMoreOfTheDriversStackThanItsMeasuredDepth) {
+  host::EmulatorOptions options;
+  options.stackWatch = DriverStack();
+  const std::unique_ptr<host::EmulatorBackend> backend =
+      host::makeEmulatorBackend(DriverFile(), options);
+  host::Host h(*backend);
+  host::LoadOptions load;
+  load.magic = cga::kMagicColours;
+  h.load(load);
+  uint32_t deepest = backend->lastCallStackBytes();
+  EXPECT_LE(deepest, CGA_STACK_DEEPEST) << "the load entry";
+  const auto measure = [&](const std::string& name) {
+    EXPECT_GT(backend->lastCallStackBytes(), 0u) << name;
+    EXPECT_LE(backend->lastCallStackBytes(), CGA_STACK_DEEPEST) << name;
+    deepest = std::max(deepest, backend->lastCallStackBytes());
+  };
+  for (const SceneCall& c : DeepStackScene()) {
+    h.invoke(c.name, c.inputs);
+    measure(c.name);
   }
-}
-
-// A host that gives the image no more than its load module leaves the
-// driver's stack, which lies past the end of the file, outside the image's
-// block: the write guard sees the stack's writes.
-TEST_F(RealImageTest, StackPastTheBlockOfTooSmallAHostIsSeenByTheWriteGuard) {
-  const size_t moduleParagraphs = (host::parseMz(DriverFile()).loadModule.size() + 15) / 16;
-  host::LoadOptions options;
-  options.magic = 0xA55A;
-  options.blockParagraphs = static_cast<uint16_t>(moduleParagraphs);
-  try {
-    h().load(options);
-  } catch (const host::HostError&) {
-    // stopped for its faults: what they were is below
+  for (const host::SlotInfo& slot : host::slots()) {
+    h.resetRecords();
+    const RawCall call = QuietCall(h, slot.slot);
+    h.callSlot(slot.slot, call.words, call.records);
+    measure(slot.name);
   }
-  const uint32_t stackBottom =
-      sim::linear(h().imageSegment(), 0) + static_cast<uint32_t>(moduleParagraphs * 16);
-  ASSERT_FALSE(pc().guard().faults().empty());
-  for (const sim::GuardFault& f : pc().guard().faults()) {
-    EXPECT_GE(f.address, stackBottom) << f.describe();
-    EXPECT_LT(f.address, stackBottom + CGA_STACK_BYTES) << f.describe();
-  }
-  pc().guard().clearFaults();
+  EXPECT_EQ(deepest, CGA_STACK_DEEPEST);
+  EXPECT_TRUE(h.pc().guard().faults().empty());
 }
 
 // ---- The same calls on the native driver and the real one -----------------

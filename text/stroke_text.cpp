@@ -89,7 +89,7 @@ void DrawSizedBuffer(int16_t size) {
 }  // namespace
 
 void DrawSizedTextAt(FarPtr text, int16_t x, int16_t y, int16_t size) {
-  if (platform::farRead8(text, 0) == 0 && platform::farRead8(text, 1) == kMarkerByte) {
+  if (Platform::farRead8(text, 0) == 0 && Platform::farRead8(text, 1) == kMarkerByte) {
     Data().text.largeSymbolFlag = 1;
     return;
   }

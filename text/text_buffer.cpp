@@ -8,9 +8,9 @@ static_assert(kLongestText == kTextBufferSize - 1);
 
 void LoadPString(FarPtr text) {
   std::array<uint8_t, kTextBufferSize>& buffer = TextBuffer();
-  const uint8_t length = platform::farRead8(text, 0);
+  const uint8_t length = Platform::farRead8(text, 0);
   buffer[0] = length;
-  for (uint16_t i = 1; i <= length; ++i) buffer[i] = platform::farRead8(text, i);
+  for (uint16_t i = 1; i <= length; ++i) buffer[i] = Platform::farRead8(text, i);
 }
 
 void LoadCString(int16_t maxLength, FarPtr text) {
@@ -19,7 +19,7 @@ void LoadCString(int16_t maxLength, FarPtr text) {
   const uint16_t limit = CStringLimit(maxLength);
   uint16_t length = 0;
   for (; length < limit; ++length) {
-    const uint8_t c = platform::farRead8(text, length);
+    const uint8_t c = Platform::farRead8(text, length);
     if (c == 0) break;
     buffer[length + 1] = c;
   }

@@ -20,6 +20,10 @@ struct TextState {
   uint8_t unused;
 };
 
-constexpr TextState kInitialTextState = {{}, 0, 0};
+constexpr TextState kInitialTextState = {
+    .buffer = {},
+    .largeSymbolFlag = 0,
+    .unused = 0,
+};
 
 }  // namespace cga

@@ -10,9 +10,10 @@
 //   START        two 16-bit little-endian image offsets: the entry point DOS
 //                starts (IP), then the top of the stack it gets (SP)
 //
-// The stack may lie past the end of the file, as the driver's does: the
-// header's minimum extra paragraphs then ask the loader for the memory up
-// to the stack top, and one spare paragraph beyond it, the resident size.
+// The header's minimum extra paragraphs ask the loader for the memory up to
+// the stack top, should it lie past the end of the file, and one spare
+// paragraph beyond: the resident size. The driver's stack lies inside the
+// file, so its header asks for the spare paragraph alone.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

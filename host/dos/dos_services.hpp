@@ -60,6 +60,21 @@ inline Reply Resize(uint16_t segment, uint16_t paragraphs) {
   return {carry == 0, out};
 }
 
+struct Segments {
+  uint16_t es, fs, gs;
+};
+
+inline Segments ExtraSegments() {
+  Segments s;
+  asm volatile("mov %%es, %0\n\tmov %%fs, %1\n\tmov %%gs, %2" : "=r"(s.es), "=r"(s.fs), "=r"(s.gs));
+  return s;
+}
+
+// FS is loaded again by every far access below; GS by nothing else.
+inline void SetFsGs(uint16_t fs, uint16_t gs) {
+  asm volatile("mov %w0, %%fs\n\tmov %w1, %%gs" : : "r"(fs), "r"(gs));
+}
+
 inline uint16_t DataSegment() {
   uint16_t ds;
   asm volatile("mov %%ds, %0" : "=r"(ds));

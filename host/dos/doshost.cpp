@@ -1,6 +1,7 @@
 // The DOS test host, and the sample host of docs/host-interface.md: it
 // loads the driver file the way a host program does and plays a call list
-// through its dispatch table, using the records and numbers of cgadrv.h.
+// through its dispatch table, using the records, numbers and far call of
+// cgadrv.h.
 //
 //   1. shrinks its own block so that DOS has memory for the driver, reads
 //      CALLS.BIN;
@@ -9,11 +10,16 @@
 //      from DOS, copies the load module to its offset 0 and applies the
 //      relocations (LoadDriver);
 //   3. far-calls image offset 0 with a load record (magic word A55Bh),
-//      then plays the calls through the dispatch table (Run);
+//      then plays the calls through the dispatch table (Run), and after
+//      each call checks that the driver kept ES, FS and GS;
 //   4. writes the 16 KB of video memory to FRAME.BIN, closes the display
 //      as a host does before it ends (unless the last call did), and
 //      writes each call's slot, AX and DX to RESULTS.TXT, and the BIOS's
 //      copy of the colour-select register when the frame was saved.
+// DOSHOST /T [FILE] gives the image a block of exactly its load module,
+// without the header's extra paragraphs, takes a block of its own right
+// after it and fails the run as soon as a call changes a byte of that
+// block or of its memory control block.
 // With a file KEYWAIT.FLG beside it (scripts/dosbox.sh at a display), it
 // waits for a key before each CloseDisplay, so that the drawing stays on
 // the screen until the user has seen it.
@@ -24,11 +30,6 @@
 #include "cgadrv.h"
 #include "host/dos/call_list.hpp"
 #include "host/dos/dos_services.hpp"
-
-// Pushes `count` words, the first first, far-calls segment:offset and
-// returns DX:AX (crt0.S). The driver removes the words itself.
-extern "C" uint32_t FarCall(uint16_t segment, uint16_t offset, const uint16_t* words,
-                            uint16_t count);
 
 // The compiler may call these for copies and clears.
 extern "C" void* memcpy(void* dest, const void* src, unsigned n) {
@@ -56,10 +57,18 @@ constexpr uint16_t kColourSelectCopy = 0x66;
 constexpr uint8_t kWordCounts[CGA_SLOT_COUNT] = CGA_WORD_COUNTS;
 constexpr uint16_t kMaxRecords = 256;
 constexpr uint16_t kResultsReserve = 64;  // room kept for the closing lines
+// FS and GS during every call: values no one else gives them.
+constexpr uint16_t kFsMark = 0x1F5A, kGsMark = 0x2A5B;
+// The host's block after a block of only the load module (DOSHOST /T):
+// its control block and 4 KB, twice the most the driver's stack ever took.
+constexpr uint16_t kNextBlockParagraphs = 256;
+constexpr uint16_t kNextBlockBytes = 16 * (kNextBlockParagraphs + 1);
 
 uint8_t g_calls[32768];
 uint8_t g_header[1024];
 uint8_t g_chunk[4096];
+uint8_t g_nextBlock[kNextBlockBytes];  // what the host's block after the image holds
+uint16_t g_nextBlockAt = 0;            // its control block's segment; 0: none
 char g_results[8192];
 uint16_t g_resultsLength = 0;
 
@@ -84,8 +93,13 @@ bool WriteWhole(const char* name, const void* data, uint16_t size) {
   return wrote.ok && wrote.ax == size;
 }
 
-int Fail(const char* why) {
+// Ends the run with "error: WHAT: WHY" (or "error: WHY") in RESULTS.TXT.
+int Fail(const char* why, const char* what = nullptr) {
   Append("error: ", true);
+  if (what != nullptr) {
+    Append(what, true);
+    Append(": ", true);
+  }
   Append(why, true);
   Append("\r\n", true);
   WriteWhole("RESULTS.TXT", g_results, g_resultsLength);
@@ -125,17 +139,23 @@ int32_t ReadWhole(const char* name, uint8_t* buffer, uint16_t capacity) {
   return got.ax;
 }
 
-// The first word of the command line (at most 12 characters: a DOS file
-// name), or CGADRV.EXE.
-void DriverName(char (&name)[13]) {
+// The command line: an optional /T, then the driver file's name (at most
+// 12 characters: a DOS file name), CGADRV.EXE when none is given.
+void CommandLine(char (&name)[13], bool& tight) {
   constexpr uint16_t kCommandTail = 0x80;  // in the PSP: a length, then the text
   const uint16_t psp = DataSegment();
   const uint8_t length = FarRead8(psp, kCommandTail);
-  uint16_t at = 1;
-  while (at <= length && FarRead8(psp, static_cast<uint16_t>(kCommandTail + at)) == ' ') ++at;
+  const auto at = [&](uint16_t i) {
+    return static_cast<char>(FarRead8(psp, static_cast<uint16_t>(kCommandTail + i)));
+  };
+  uint16_t i = 1;
+  while (i <= length && at(i) == ' ') ++i;
+  tight = i + 1 <= length && at(i) == '/' && (at(i + 1) == 'T' || at(i + 1) == 't');
+  if (tight) i = static_cast<uint16_t>(i + 2);
+  while (i <= length && at(i) == ' ') ++i;
   uint16_t n = 0;
-  for (; at <= length && n < sizeof name - 1; ++at, ++n) {
-    const char c = static_cast<char>(FarRead8(psp, static_cast<uint16_t>(kCommandTail + at)));
+  for (; i <= length && n < sizeof name - 1; ++i, ++n) {
+    const char c = at(i);
     if (c == ' ' || c == '\r') break;
     name[n] = c;
   }
@@ -145,10 +165,10 @@ void DriverName(char (&name)[13]) {
 
 // Loads the driver file as docs/host-interface.md says under "The driver file":
 // the load module at offset 0 of a block of its own, of the load module's
-// paragraphs plus the header's minimum extra ones, and the load segment
-// added to each word the relocation table names. Returns the load segment,
-// or 0.
-uint16_t LoadDriver(const char* name) {
+// paragraphs plus the header's minimum extra ones (none when `tight`), and
+// the load segment added to each word the relocation table names. Returns
+// the load segment, or 0.
+uint16_t LoadDriver(const char* name, bool tight, uint16_t& blockParagraphs) {
   const Reply file = OpenFile(name);
   if (!file.ok) return 0;
   CgaMzHeader mz;
@@ -164,7 +184,10 @@ uint16_t LoadDriver(const char* name) {
   const uint32_t fileBytes =
       uint32_t{mz.pages} * 512 - (mz.lastPageBytes ? 512 - mz.lastPageBytes : 0);
   const uint32_t moduleBytes = fileBytes - headerBytes;
-  const Reply block = Allocate(static_cast<uint16_t>((moduleBytes + 15) / 16 + mz.minExtra));
+  const uint16_t moduleParagraphs = static_cast<uint16_t>((moduleBytes + 15) / 16);
+  blockParagraphs =
+      tight ? moduleParagraphs : static_cast<uint16_t>(moduleParagraphs + mz.minExtra);
+  const Reply block = Allocate(blockParagraphs);
   if (!block.ok) return 0;
   const uint16_t segment = block.ax;
   uint32_t done = 0;
@@ -191,6 +214,44 @@ uint16_t LoadDriver(const char* name) {
   return segment;
 }
 
+// Takes a block for the host right after the image's block, fills it with
+// a pattern and notes what it and its control block hold.
+bool TakeNextBlock(uint16_t driver, uint16_t blockParagraphs) {
+  const Reply next = Allocate(kNextBlockParagraphs);
+  g_nextBlockAt = static_cast<uint16_t>(driver + blockParagraphs);
+  if (!next.ok || next.ax != g_nextBlockAt + 1) return false;
+  for (uint16_t i = 16; i < kNextBlockBytes; ++i) {
+    FarWrite8(g_nextBlockAt, i, static_cast<uint8_t>(i * 37 + 11));
+  }
+  for (uint16_t i = 0; i < kNextBlockBytes; ++i) g_nextBlock[i] = FarRead8(g_nextBlockAt, i);
+  return true;
+}
+
+// The first offset of the host's next block (its control block at 0) that
+// no longer holds what it held, or -1.
+int32_t NextBlockChange() {
+  if (g_nextBlockAt == 0) return -1;
+  for (uint16_t i = 0; i < kNextBlockBytes; ++i) {
+    if (FarRead8(g_nextBlockAt, i) != g_nextBlock[i]) return i;
+  }
+  return -1;
+}
+
+// One far call through CgaFarCall with FS and GS marked, then the checks
+// of what the driver must leave alone: ES (equal to DS, as compiled code
+// needs it), FS, GS and the host's next block. Returns 0 when they hold,
+// else what failed.
+const char* CheckedCall(uint16_t segment, uint16_t offset, const uint16_t* words, uint16_t count,
+                        uint32_t& result) {
+  SetFsGs(kFsMark, kGsMark);
+  result = CgaFarCall(segment, offset, words, count);
+  const Segments after = ExtraSegments();
+  if (after.es != DataSegment()) return "the call did not keep ES";
+  if (after.fs != kFsMark || after.gs != kGsMark) return "the call did not keep FS and GS";
+  if (NextBlockChange() >= 0) return "the call wrote into the host's block after the driver's";
+  return 0;
+}
+
 bool FileExists(const char* name) {
   const Reply file = OpenFile(name);
   if (file.ok) CloseFile(file.ax);
@@ -211,16 +272,24 @@ int Run() {
       return Fail("CALLS.BIN is no call list");
   }
   char name[13];
-  DriverName(name);
-  const uint16_t driver = LoadDriver(name);
+  bool tight = false;
+  CommandLine(name, tight);
+  uint16_t blockParagraphs = 0;
+  const uint16_t driver = LoadDriver(name, tight, blockParagraphs);
   if (driver == 0) return Fail("cannot load the driver file");
+  if (tight && !TakeNextBlock(driver, blockParagraphs)) {
+    return Fail("cannot take a block right after the driver's");
+  }
 
   // The load entry: one far pointer to the load record, segment pushed
   // first; AX comes back with the resident size, and the record with the
   // dispatch table's address ("The load entry").
   CgaLoadRecord record = {0xFFFF, 0xFFFF, 0xFFFF, CGA_MAGIC_COLOURS, 0};
   const uint16_t loadWords[] = {DataSegment(), Near(&record)};
-  const uint32_t resident = FarCall(driver, 0, loadWords, 2);
+  uint32_t resident = 0;
+  if (const char* broken = CheckedCall(driver, 0, loadWords, 2, resident)) {
+    return Fail(broken, "the load entry");
+  }
   if (record.reply != CGA_REPLY_CODE) return Fail("the load entry did not answer");
   Append("load");
   AppendHex(static_cast<uint16_t>(resident));
@@ -257,7 +326,13 @@ int Run() {
     // slot's words pushed in declaration order ("The dispatch table").
     const uint16_t entry = FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * slot));
     if (waitForKey && slot == CGA_SLOT_CloseDisplay) WaitForKey();
-    const uint32_t result = FarCall(tableSegment, entry, words, count);
+    uint32_t result = 0;
+    if (const char* broken = CheckedCall(tableSegment, entry, words, count, result)) {
+      char what[] = "slot 00";
+      what[5] = static_cast<char>('0' + slot / 10);
+      what[6] = static_cast<char>('0' + slot % 10);
+      return Fail(broken, what);
+    }
     lastSlot = slot;
     AppendHex(slot);
     AppendHex(static_cast<uint16_t>(result));
@@ -277,7 +352,10 @@ int Run() {
     if (waitForKey) WaitForKey();
     const uint16_t close =
         FarRead16(tableSegment, static_cast<uint16_t>(tableOffset + 2 * CGA_SLOT_CloseDisplay));
-    FarCall(tableSegment, close, nullptr, 0);
+    uint32_t ignored = 0;
+    if (const char* broken = CheckedCall(tableSegment, close, nullptr, 0, ignored)) {
+      return Fail(broken, "the closing CloseDisplay");
+    }
   }
   Append("done\r\n", true);
   if (!WriteWhole("RESULTS.TXT", g_results, g_resultsLength)) return 1;

@@ -9,6 +9,6 @@
 namespace platform::native {
 
 // Makes the driver image at codeSegment:0 in this PC the current one.
-void Attach(sim::Pc& pc, uint16_t codeSegment);
+void attach(sim::Pc& pc, uint16_t codeSegment);
 
 }  // namespace platform::native

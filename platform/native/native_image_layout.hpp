@@ -17,20 +17,20 @@
 
 namespace platform::native {
 
-constexpr uint16_t AlignUp(uint32_t value, uint32_t alignment) {
+constexpr uint16_t alignUp(uint32_t value, uint32_t alignment) {
   return static_cast<uint16_t>((value + alignment - 1) / alignment * alignment);
 }
 
 constexpr uint16_t kDeviceNamePointer = 3;
 constexpr uint16_t kNoticeBytes = sizeof(cga::kNotice) - 1;  // through '$', no NUL
-constexpr uint16_t kTableOffset = AlignUp(cga::kNoticeOffset + kNoticeBytes, 2);
+constexpr uint16_t kTableOffset = alignUp(cga::kNoticeOffset + kNoticeBytes, 2);
 constexpr uint16_t kStubSize = 4;
 constexpr uint16_t kStubsOffset = kTableOffset + 2 * cga::kSlotCount;
 constexpr uint16_t kLoadEntryStub = kStubsOffset + kStubSize * cga::kSlotCount;
-constexpr uint16_t kDataOffset = AlignUp(kLoadEntryStub + kStubSize, 16);
+constexpr uint16_t kDataOffset = alignUp(kLoadEntryStub + kStubSize, 16);
 constexpr uint16_t kImageSize = kDataOffset + sizeof(cga::DriverData);
 
-constexpr uint16_t StubOffset(int slot) {
+constexpr uint16_t stubOffset(int slot) {
   return kStubsOffset + kStubSize * slot;
 }
 

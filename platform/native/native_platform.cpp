@@ -12,9 +12,7 @@
 #include "platform/native/native_image_layout.hpp"
 #include "sim/pc.hpp"
 
-namespace platform {
-
-namespace native {
+namespace platform::native {
 
 cga::DriverData* g_driverData = nullptr;
 uint8_t* g_frameBase = nullptr;
@@ -30,7 +28,7 @@ sim::Pc* g_pc = nullptr;
 constexpr uint32_t kFrameBaseLinear = uint32_t{cga::kFrameBaseSegment} << 4;
 }  // namespace
 
-void Attach(sim::Pc& pc, uint16_t codeSegment) {
+void attach(sim::Pc& pc, uint16_t codeSegment) {
   g_pc = &pc;
   g_codeSegment = codeSegment;
   g_frameBase = pc.memory().data() + kFrameBaseLinear;
@@ -50,26 +48,22 @@ void frameFault(uint16_t offset) {
   g_pc->guard().recordFault(kFrameBaseLinear + offset);
 }
 
-}  // namespace native
-
-using native::g_pc;
-
-uint16_t dispatchTableOffset() {
-  return native::kTableOffset;
+uint16_t NativePlatform::dispatchTableOffset() {
+  return kTableOffset;
 }
-uint16_t imageSize() {
-  return native::kImageSize;
+uint16_t NativePlatform::imageSize() {
+  return kImageSize;
 }
 
-uint8_t farRead8(cga::FarPtr p, uint16_t delta) {
+uint8_t NativePlatform::farRead8(cga::FarPtr p, uint16_t delta) {
   return g_pc->memory().read8(p.segment, static_cast<uint16_t>(p.offset + delta));
 }
 
-uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
+uint16_t NativePlatform::farRead16(cga::FarPtr p, uint16_t delta) {
   return g_pc->memory().read16(p.segment, static_cast<uint16_t>(p.offset + delta));
 }
 
-void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
+void NativePlatform::farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
   const uint32_t address = sim::linear(p.segment, static_cast<uint16_t>(p.offset + delta));
   g_pc->driverWrite8(address, value);
 #if defined(CGA_TRACK_FRAME_WRITES)
@@ -77,23 +71,21 @@ void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value) {
 #endif
 }
 
-void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+void NativePlatform::farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
   farWrite8(p, delta, static_cast<uint8_t>(value));
   farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
 }
 
-namespace native {
-
 namespace {
 
 // One row, count bytes, byte by byte through the checked accessors.
-void CopyRowChecked(uint16_t offset, uint16_t count, cga::FarPtr p, CopyDirection direction) {
+void copyRowChecked(uint16_t offset, uint16_t count, cga::FarPtr p, CopyDirection direction) {
   for (uint16_t i = 0; i < count; ++i) {
     const auto at = static_cast<uint16_t>(offset + i);
     if (direction == CopyDirection::ToFar) {
-      farWrite8(p, i, frameRead(at));
+      NativePlatform::farWrite8(p, i, NativePlatform::frame().read(at));
     } else {
-      frameWrite(at, farRead8(p, i));
+      NativePlatform::frame().write(at, NativePlatform::farRead8(p, i));
     }
   }
 }
@@ -150,20 +142,20 @@ struct PlainRow {
 // The rows between the frame and a far run that lies in its segment below
 // 1 MiB, the direction and the row copy chosen once for all rows.
 template <class Row, CopyDirection Direction>
-[[gnu::always_inline]] inline void CopyPlainRows(uint16_t offset, uint16_t count, uint16_t rows,
+[[gnu::always_inline]] inline void copyPlainRows(uint16_t offset, uint16_t count, uint16_t rows,
                                                  cga::FarPtr p) {
   uint8_t* far = g_memoryBase + (static_cast<uint32_t>(p.segment) << 4) + p.offset;
   for (; rows != 0; --rows) {
-    if (RunInFrame(offset, count)) [[likely]] {
+    if (runInFrame(offset, count)) [[likely]] {
       uint8_t* const frame = g_frameBase + offset;
       if constexpr (Direction == CopyDirection::ToFar) {
         Row::copy(far, frame, count);
       } else {
         Row::copy(frame, far, count);
-        NoteFrameStore(offset, count);
+        noteFrameStore(offset, count);
       }
     } else {
-      CopyRowChecked(offset, count, p, Direction);
+      copyRowChecked(offset, count, p, Direction);
     }
     far += count;
     p.offset = static_cast<uint16_t>(p.offset + count);
@@ -172,30 +164,30 @@ template <class Row, CopyDirection Direction>
 }
 
 template <class Row>
-[[gnu::always_inline]] inline void CopyRowsWith(uint16_t offset, uint16_t count, uint16_t rows,
+[[gnu::always_inline]] inline void copyRowsWith(uint16_t offset, uint16_t count, uint16_t rows,
                                                 cga::FarPtr p, CopyDirection direction) {
   const uint32_t bytes = uint32_t{count} * rows;
   const bool farPlain = p.offset + bytes <= 0x10000 &&
                         (static_cast<uint32_t>(p.segment) << 4) + p.offset + bytes <= 0x100000;
   if (!farPlain || (direction == CopyDirection::ToFar && g_farWritesGuarded)) [[unlikely]] {
     for (; rows != 0; --rows) {
-      CopyRowChecked(offset, count, p, direction);
+      copyRowChecked(offset, count, p, direction);
       p.offset = static_cast<uint16_t>(p.offset + count);
       offset = cga::StepDown(offset);
     }
     return;
   }
   if (direction == CopyDirection::ToFar) {
-    CopyPlainRows<Row, CopyDirection::ToFar>(offset, count, rows, p);
+    copyPlainRows<Row, CopyDirection::ToFar>(offset, count, rows, p);
   } else {
-    CopyPlainRows<Row, CopyDirection::FromFar>(offset, count, rows, p);
+    copyPlainRows<Row, CopyDirection::FromFar>(offset, count, rows, p);
   }
 }
 
 #if defined(CGA_NATIVE_X86)
-[[gnu::target("avx2")]] void CopyRowsAvx2(uint16_t offset, uint16_t count, uint16_t rows,
+[[gnu::target("avx2")]] void copyRowsAvx2(uint16_t offset, uint16_t count, uint16_t rows,
                                           cga::FarPtr p, CopyDirection direction) {
-  CopyRowsWith<Avx2Row>(offset, count, rows, p, direction);
+  copyRowsWith<Avx2Row>(offset, count, rows, p, direction);
 }
 
 // Asked once, as the library loads (which asks for the processor's
@@ -205,103 +197,101 @@ const bool g_hasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 }  // namespace
 
-void CopyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
+void copyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
               CopyDirection direction) {
 #if defined(CGA_NATIVE_X86)
   if (g_hasAvx2) {
-    CopyRowsAvx2(offset, count, rows, p, direction);
+    copyRowsAvx2(offset, count, rows, p, direction);
   } else {
-    CopyRowsWith<Sse2Row>(offset, count, rows, p, direction);
+    copyRowsWith<Sse2Row>(offset, count, rows, p, direction);
   }
 #else
-  CopyRowsWith<PlainRow>(offset, count, rows, p, direction);
+  copyRowsWith<PlainRow>(offset, count, rows, p, direction);
 #endif
 }
 
-}  // namespace native
-
 namespace {
 
-sim::Regs Interrupt(uint8_t vector, sim::Regs regs) {
+sim::Regs interrupt(uint8_t vector, sim::Regs regs) {
   g_pc->interrupt(vector, regs);
   return regs;
 }
 
-DosReply Reply(const sim::Regs& r) {
+DosReply reply(const sim::Regs& r) {
   return {!r.carry(), r.ax, r.bx};
 }
 
 }  // namespace
 
-DosReply dosAllocate(uint16_t paragraphs) {
+DosReply NativePlatform::dosAllocate(uint16_t paragraphs) {
   sim::Regs r;
   r.ax = 0x4800;
   r.bx = paragraphs;
-  return Reply(Interrupt(sim::kDosInterrupt, r));
+  return reply(interrupt(sim::kDosInterrupt, r));
 }
 
-void dosFree(uint16_t segment) {
+void NativePlatform::dosFree(uint16_t segment) {
   sim::Regs r;
   r.ax = 0x4900;
   r.es = segment;
-  Interrupt(sim::kDosInterrupt, r);
+  interrupt(sim::kDosInterrupt, r);
 }
 
-void dosResize(uint16_t segment, uint16_t paragraphs) {
+void NativePlatform::dosResize(uint16_t segment, uint16_t paragraphs) {
   sim::Regs r;
   r.ax = 0x4A00;
   r.es = segment;
   r.bx = paragraphs;
-  Interrupt(sim::kDosInterrupt, r);
+  interrupt(sim::kDosInterrupt, r);
 }
 
-void dosPrint(cga::FarPtr text) {
+void NativePlatform::dosPrint(cga::FarPtr text) {
   sim::Regs r;
   r.ax = 0x0900;
   r.ds = text.segment;
   r.dx = text.offset;
-  Interrupt(sim::kDosInterrupt, r);
+  interrupt(sim::kDosInterrupt, r);
 }
 
-VideoMode biosGetVideoMode() {
+VideoMode NativePlatform::biosGetVideoMode() {
   sim::Regs r;
   r.ax = 0x0F00;
-  const sim::Regs out = Interrupt(sim::kVideoInterrupt, r);
+  const sim::Regs out = interrupt(sim::kVideoInterrupt, r);
   return {out.al(), out.bh()};
 }
 
-void biosSetVideoMode(uint8_t mode) {
+void NativePlatform::biosSetVideoMode(uint8_t mode) {
   sim::Regs r;
   r.ax = mode;
-  Interrupt(sim::kVideoInterrupt, r);
+  interrupt(sim::kVideoInterrupt, r);
 }
 
-void biosSetPalette(uint8_t palette) {
+void NativePlatform::biosSetPalette(uint8_t palette) {
   sim::Regs r;
   r.ax = 0x0B00;
   r.bx = 0x0100 | palette;  // BH = 1: select the colour set
-  Interrupt(sim::kVideoInterrupt, r);
+  interrupt(sim::kVideoInterrupt, r);
 }
 
-void biosSelectPage(uint8_t page) {
+void NativePlatform::biosSelectPage(uint8_t page) {
   sim::Regs r;
   r.ax = 0x0500 | page;
-  Interrupt(sim::kVideoInterrupt, r);
+  interrupt(sim::kVideoInterrupt, r);
 }
 
-void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
+void NativePlatform::biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
   sim::Regs r;
   r.ax = 0x0200;
   r.bx = static_cast<uint16_t>(page << 8);
   r.dx = static_cast<uint16_t>(row << 8 | column);
-  Interrupt(sim::kVideoInterrupt, r);
+  interrupt(sim::kVideoInterrupt, r);
 }
 
-void disableInterrupts() {
+void NativePlatform::disableInterrupts() {
   g_pc->setInterruptsEnabled(false);
 }
-void enableInterrupts() {
+void NativePlatform::enableInterrupts() {
   g_pc->setInterruptsEnabled(true);
 }
 
-}  // namespace platform
+}  // namespace platform::native

@@ -5,6 +5,7 @@
 // The host's stack is not written to: an entry point leaves its entry
 // number and word count in AX (which the calling convention does not
 // keep), and the shared code saves everything else on the driver's stack.
+#include "platform/real/assembly_facts.h"
 #include "platform/real/image_layout.hpp"
 
         .code16
@@ -63,8 +64,9 @@ label:  movw    $((2 * (words)) << 8 | (number)), %ax;     \
 
 // Runs entry AL with AH / 2 argument words. On entry SS:SP is the host's,
 // with the far return address on top and the last argument word just above
-// it. BX, CX, DX and ES are the caller's to lose; EBP, ESI, EDI, DS, FS
-// and GS come back as they were.
+// it. BX, CX and DX are the caller's to lose; EBP, ESI, EDI, DS, ES, FS
+// and GS come back as they were (a host compiled to keep ES equal to DS
+// goes on using it).
 enter_driver:
         movl    %esp, %cs:host_stack
         movw    %ss, %cs:host_stack + 4
@@ -76,6 +78,7 @@ enter_driver:
         pushl   %esi
         pushl   %edi
         pushw   %ds
+        pushw   %es
         pushw   %fs
         pushw   %gs
         movl    %esp, %ebp              // compiled code keeps EBP
@@ -118,6 +121,7 @@ leave_driver:
         movl    %ebp, %esp
         popw    %gs
         popw    %fs
+        popw    %es
         popw    %ds
         popl    %edi
         popl    %esi
@@ -153,13 +157,18 @@ copy_table:
         .endr
 
 // ---- Writable data: the host's stack pointer and the driver's stack --------
+// The stack is the last bytes of the load module, so that whatever block a
+// host loads the image into holds it: no call writes past the file's bytes.
 
         .section .bss.host_stack, "aw", @nobits
         .balign 4
 host_stack:
         .skip   6                       // ESP, then SS
 
-        .section .image.stack, "aw", @nobits   // past the end of the file
+        .if     (CGA_STACK_BYTES & 15) || CGA_STACK_BYTES < CGA_STACK_DEEPEST + CGA_STACK_MARGIN || CGA_STACK_BYTES >= CGA_STACK_DEEPEST + CGA_STACK_MARGIN + 16
+        .error  "the stack takes the deepest call and the margin, in whole paragraphs"
+        .endif
+        .section .image.stack, "aw", @progbits
         .balign 16
         .globl  cga_stack_bottom
 cga_stack_bottom:

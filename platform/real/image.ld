@@ -1,8 +1,8 @@
 /* The driver image: one segment from offset 0, code and data together.
    The image start comes first, then the code and read-only data, then the
    writable data on pages of its own, bss kept in the file, and the driver's
-   stack last, past the end of the file: the MZ header's minimum extra
-   paragraphs ask the loader for its memory. */
+   stack last, in the file too: the load module holds every byte the driver
+   writes, and nothing lies past it. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(cga_image_start)
@@ -31,8 +31,6 @@ SECTIONS
   .data : {
     *(.data .data.*)
     *(.bss .bss.* COMMON)
-  }
-  .stack (NOLOAD) : {
     . = ALIGN(16);
     KEEP(*(.image.stack))
   }

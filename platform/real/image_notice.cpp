@@ -20,7 +20,7 @@ constexpr size_t kNoticeBytes = kPlainBytes + kTailBytes;
 static_assert(cga::kNotice[kPlainBytes - 1] == '$' && cga::kNotice[kPlainBytes - 3] == '\r');
 static_assert(cga::kNoticeOffset == 7, "the linker script places the notice at 7");
 
-constexpr std::array<char, kNoticeBytes> NoticeBytes() {
+constexpr std::array<char, kNoticeBytes> noticeBytes() {
   std::array<char, kNoticeBytes> bytes{};
   const size_t text = kPlainBytes - kLineEndBytes;
   for (size_t i = 0; i < text; ++i) bytes[i] = cga::kNotice[i];
@@ -34,4 +34,4 @@ constexpr std::array<char, kNoticeBytes> NoticeBytes() {
 // Byte-aligned, so that nothing pads it away from offset 7.
 extern "C" [[gnu::section(".image.notice"), gnu::used,
              gnu::aligned(1)]] constexpr std::array<char, kNoticeBytes>
-    cga_image_notice = NoticeBytes();
+    cga_image_notice = noticeBytes();

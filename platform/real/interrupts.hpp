@@ -15,7 +15,7 @@ struct ServiceReply {
 };
 
 // CX as it happens to be: for the requests that take no count, at no cost.
-[[gnu::always_inline]] inline uint16_t AnyCx() {
+[[gnu::always_inline]] inline uint16_t anyCx() {
   uint16_t cx;
   asm("" : "=c"(cx));
   return cx;
@@ -26,10 +26,10 @@ struct ServiceReply {
 // SI, DI and BP too. Inline at each request: a few register loads, fewer
 // bytes than a record handed to one routine.
 template <uint8_t Vector>
-[[gnu::always_inline]] inline ServiceReply Interrupt(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0,
-                                                     uint16_t ds = codeSegment(),
-                                                     uint16_t es = codeSegment(),
-                                                     uint16_t cx = AnyCx()) {
+[[gnu::always_inline]] inline ServiceReply interrupt(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0,
+                                                     uint16_t ds = RealPlatform::codeSegment(),
+                                                     uint16_t es = RealPlatform::codeSegment(),
+                                                     uint16_t cx = anyCx()) {
   bool carry;
   asm volatile(
       "pushl %%ebp\n\t"

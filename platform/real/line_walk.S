@@ -1,21 +1,22 @@
-// The solid line walkers of the driver file: the error-term walk of
-// raster/line_walk.hpp over the frame, for a LineSteps record
-// (raster/line_steps.hpp) whose address comes in EAX. Lines walked right
-// gather the pixels of each byte and combine the byte once when the walk
-// leaves it; lines walked down combine every pixel. GS holds the frame
-// base. EBX, ESI, EDI and EBP are kept for the compiled code.
+// The solid line walkers of the driver file, the faster forms of those of
+// raster/line_walkers.hpp: a LineSteps record (raster/line_steps.hpp), whose
+// address comes in EAX, walked over the frame. Lines walked right gather
+// the pixels of each byte and combine the byte once when the walk leaves
+// it; lines walked down combine every pixel. GS holds the frame base. EBX,
+// ESI, EDI and EBP are kept for the compiled code.
+#include "platform/real/assembly_facts.h"
 
         .code16
 
 // LineSteps fields.
-        .set    steps_offset, 0
-        .set    steps_moves, 4
-        .set    steps_err, 8
-        .set    steps_straight, 12
-        .set    steps_diagonal, 16
-        .set    steps_mask, 20
-        .set    steps_fill, 21
-        .set    steps_minor, 22
+        .set    steps_offset, CGA_LINE_STEPS_OFFSET
+        .set    steps_moves, CGA_LINE_STEPS_MOVES
+        .set    steps_err, CGA_LINE_STEPS_ERR
+        .set    steps_straight, CGA_LINE_STEPS_STRAIGHT
+        .set    steps_diagonal, CGA_LINE_STEPS_DIAGONAL
+        .set    steps_mask, CGA_LINE_STEPS_MASK
+        .set    steps_fill, CGA_LINE_STEPS_FILL_BYTE
+        .set    steps_minor, CGA_LINE_STEPS_MINOR_STEP
 
 // Loads the record: EDI offset, ECX moves, EDX error term, ESI straight,
 // EBP diagonal, EBX mask; the fill byte goes on the stack at (%esp).
@@ -44,19 +45,19 @@
 
 // DI one row down: to the odd bank, or from it to the next even row.
 .macro  row_down
-        addw    $0x2000, %di
+        addw    $CGA_ODD_BANK_OFFSET, %di
         jns     9f
-        addw    $0xC050, %di            // past the odd bank: the next even row
+        addw    $CGA_BANK_WRAP_STEP, %di        // past the odd bank: the next even row
 9:
 .endm
 
 // DI one row up: from the odd bank to the even row of its pair, or from an
 // even row to the odd row above it.
 .macro  row_up
-        subw    $0x2000, %di
-        cmpw    $0x4000, %di
+        subw    $CGA_ODD_BANK_OFFSET, %di
+        cmpw    $CGA_FRAME_BIAS, %di
         jae     9f
-        addw    $0x3FB0, %di
+        addw    $CGA_BANK_WRAP_UP_STEP, %di     // below the frame: the odd row above
 9:
 .endm
 

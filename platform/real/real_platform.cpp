@@ -2,98 +2,83 @@
 // requests, made as software interrupts.
 #include "platform/real/real_platform.hpp"
 
-#include <cstddef>
-
 #include "frame/driver_data.hpp"
-#include "platform/real/image_layout.hpp"
 #include "platform/real/interrupts.hpp"
-#include "raster/frame_layout.hpp"
 
-namespace platform {
-
-namespace real {
+namespace platform::real {
 
 constinit cga::DriverData cga_driver_data = cga::kInitialDriverData;
 
-static_assert(CGA_FRAME_BASE_SEGMENT == cga::kFrameBaseSegment);
-static_assert(offsetof(cga::DriverData, device.name) == CGA_DEVICE_NAME_OFFSET,
-              "the far pointer at image offset 3 must reach the device name");
-
-}  // namespace real
-
 namespace {
-
-using real::Interrupt;
-using real::ServiceReply;
 
 // Placed by the entry layer and the linker script.
 extern "C" const uint16_t cga_dispatch_table[];
 extern "C" const char cga_image_end[];
 
-uint16_t ImageOffset(const void* p) {
+uint16_t imageOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-DosReply Dos(uint16_t ax, uint16_t bx = 0, uint16_t es = codeSegment()) {
-  const ServiceReply r = Interrupt<0x21>(ax, bx, 0, codeSegment(), es);
+DosReply dos(uint16_t ax, uint16_t bx = 0, uint16_t es = RealPlatform::codeSegment()) {
+  const ServiceReply r = interrupt<0x21>(ax, bx, 0, RealPlatform::codeSegment(), es);
   return {!r.carry, r.ax, r.bx};
 }
 
-ServiceReply Video(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
-  return Interrupt<0x10>(ax, bx, dx);
+ServiceReply video(uint16_t ax, uint16_t bx = 0, uint16_t dx = 0) {
+  return interrupt<0x10>(ax, bx, dx);
 }
 
 }  // namespace
 
-uint16_t dispatchTableOffset() {
-  return ImageOffset(cga_dispatch_table);
+uint16_t RealPlatform::dispatchTableOffset() {
+  return imageOffset(cga_dispatch_table);
 }
 
-uint16_t imageSize() {
-  return ImageOffset(cga_image_end);
+uint16_t RealPlatform::imageSize() {
+  return imageOffset(cga_image_end);
 }
 
-DosReply dosAllocate(uint16_t paragraphs) {
-  return Dos(0x4800, paragraphs);
+DosReply RealPlatform::dosAllocate(uint16_t paragraphs) {
+  return dos(0x4800, paragraphs);
 }
 
-void dosFree(uint16_t segment) {
-  Dos(0x4900, 0, segment);
+void RealPlatform::dosFree(uint16_t segment) {
+  dos(0x4900, 0, segment);
 }
 
-void dosResize(uint16_t segment, uint16_t paragraphs) {
-  Dos(0x4A00, paragraphs, segment);
+void RealPlatform::dosResize(uint16_t segment, uint16_t paragraphs) {
+  dos(0x4A00, paragraphs, segment);
 }
 
-void dosPrint(cga::FarPtr text) {
-  Interrupt<0x21>(0x0900, 0, text.offset, text.segment);
+void RealPlatform::dosPrint(cga::FarPtr text) {
+  interrupt<0x21>(0x0900, 0, text.offset, text.segment);
 }
 
-VideoMode biosGetVideoMode() {
-  const ServiceReply out = Video(0x0F00);
+VideoMode RealPlatform::biosGetVideoMode() {
+  const ServiceReply out = video(0x0F00);
   return {static_cast<uint8_t>(out.ax), static_cast<uint8_t>(out.bx >> 8)};
 }
 
-void biosSetVideoMode(uint8_t mode) {
-  Video(mode);
+void RealPlatform::biosSetVideoMode(uint8_t mode) {
+  video(mode);
 }
 
-void biosSetPalette(uint8_t palette) {
-  Video(0x0B00, static_cast<uint16_t>(0x0100 | palette));  // BH = 1: select the colour set
+void RealPlatform::biosSetPalette(uint8_t palette) {
+  video(0x0B00, static_cast<uint16_t>(0x0100 | palette));  // BH = 1: select the colour set
 }
 
-void biosSelectPage(uint8_t page) {
-  Video(static_cast<uint16_t>(0x0500 | page));
+void RealPlatform::biosSelectPage(uint8_t page) {
+  video(static_cast<uint16_t>(0x0500 | page));
 }
 
-void biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
-  Video(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>(row << 8 | column));
+void RealPlatform::biosSetCursor(uint8_t page, uint8_t row, uint8_t column) {
+  video(0x0200, static_cast<uint16_t>(page << 8), static_cast<uint16_t>(row << 8 | column));
 }
 
 // A word at offset FFFFh would cross the segment's end, which faults on a
 // 386: it is taken as two bytes, the second from offset 0.
-uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
-  const uint32_t offset = real::FarOffset(p, delta);
+uint16_t RealPlatform::farRead16(cga::FarPtr p, uint16_t delta) {
+  const uint32_t offset = farOffset(p, delta);
   if (offset == 0xFFFF) [[unlikely]] {
     const uint8_t low = farRead8(p, delta);
     const uint8_t high = farRead8(p, static_cast<uint16_t>(delta + 1));
@@ -107,8 +92,8 @@ uint16_t farRead16(cga::FarPtr p, uint16_t delta) {
   return value;
 }
 
-void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
-  const uint32_t offset = real::FarOffset(p, delta);
+void RealPlatform::farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+  const uint32_t offset = farOffset(p, delta);
   if (offset == 0xFFFF) [[unlikely]] {
     farWrite8(p, delta, static_cast<uint8_t>(value));
     farWrite8(p, static_cast<uint16_t>(delta + 1), static_cast<uint8_t>(value >> 8));
@@ -127,7 +112,7 @@ namespace {
 // a step and then the bytes left over, with ES pointed at the destination
 // for the moves and given back. Precondition: neither run passes offset
 // FFFFh.
-void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+void copyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = offset;
   uint32_t to = p.offset;
   uint32_t fours = count >> 2;
@@ -143,7 +128,7 @@ void CopyToFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
       : "memory");
 }
 
-void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
+void copyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
   uint32_t from = p.offset;
   uint32_t to = offset;
   uint32_t fours = count >> 2;
@@ -163,20 +148,20 @@ void CopyFromFar(uint16_t offset, uint16_t count, cga::FarPtr p) {
 
 }  // namespace
 
-void frameCopyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+void copyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
   for (; rows != 0; --rows) {
-    CopyToFar(offset, count, p);
+    copyToFar(offset, count, p);
     p.offset = static_cast<uint16_t>(p.offset + count);
     offset = cga::StepDown(offset);
   }
 }
 
-void frameCopyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
+void copyRowsFromFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) {
   for (; rows != 0; --rows) {
-    CopyFromFar(offset, count, p);
+    copyFromFar(offset, count, p);
     p.offset = static_cast<uint16_t>(p.offset + count);
     offset = cga::StepDown(offset);
   }
 }
 
-}  // namespace platform
+}  // namespace platform::real

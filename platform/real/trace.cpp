@@ -23,7 +23,8 @@ namespace {
 
 using cga::ArgKind;
 using cga::FarPtr;
-using platform::real::Interrupt;
+using platform::real::interrupt;
+using platform::real::RealPlatform;
 using platform::real::ServiceReply;
 
 // ---- Which input record each slot is handed, from the operation table ----
@@ -38,7 +39,7 @@ struct SlotRecord {
           orientation = 0;
 };
 
-constexpr SlotRecord RecordOf(const cga::OperationDecl& op) {
+constexpr SlotRecord recordOf(const cga::OperationDecl& op) {
   SlotRecord r;
   uint8_t word = 0;
   for (const cga::ArgumentDecl& a : op) {
@@ -84,7 +85,7 @@ struct SlotTrace {
 
 constexpr std::array<SlotTrace, cga::kSlotCount> kSlots = [] {
   std::array<SlotTrace, cga::kSlotCount> slots{};
-  for (const cga::OperationDecl& op : cga::kOperations) slots[op.slot] = {op.words, RecordOf(op)};
+  for (const cga::OperationDecl& op : cga::kOperations) slots[op.slot] = {op.words, recordOf(op)};
   return slots;
 }();
 
@@ -112,63 +113,63 @@ constinit Trace g_trace;
 
 extern "C" const char cga_image_start[];
 
-uint16_t Near(const void* p) {
+uint16_t nearOffset(const void* p) {
   return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
 }
 
 // A request with DS:DX at the file name; AX gives the handle.
-bool FileRequest(uint16_t ax, uint16_t cx) {
-  const uint16_t own = platform::codeSegment();
-  const ServiceReply r = Interrupt<0x21>(ax, 0, Near(cga::trace::kFileName), own, own, cx);
+bool fileRequest(uint16_t ax, uint16_t cx) {
+  const uint16_t own = RealPlatform::codeSegment();
+  const ServiceReply r = interrupt<0x21>(ax, 0, nearOffset(cga::trace::kFileName), own, own, cx);
   if (r.carry) return false;
   g_trace.handle = r.ax;
   return true;
 }
 
 // A request with BX the file's handle and CX:DX = 0.
-bool HandleRequest(uint16_t ax) {
-  const uint16_t own = platform::codeSegment();
-  return !Interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
+bool handleRequest(uint16_t ax) {
+  const uint16_t own = RealPlatform::codeSegment();
+  return !interrupt<0x21>(ax, g_trace.handle, 0, own, own, 0).carry;
 }
 
-void Stop() {
-  HandleRequest(0x3E00);  // close
+void stop() {
+  handleRequest(0x3E00);  // close
   g_trace.state = State::Off;
 }
 
-void Flush() {
+void flush() {
   if (g_trace.state != State::Open || g_trace.used == 0) return;
-  const uint16_t own = platform::codeSegment();
+  const uint16_t own = RealPlatform::codeSegment();
   const ServiceReply r =
-      Interrupt<0x21>(0x4000, g_trace.handle, Near(g_trace.buffer), own, own, g_trace.used);
+      interrupt<0x21>(0x4000, g_trace.handle, nearOffset(g_trace.buffer), own, own, g_trace.used);
   const bool wrote = !r.carry && r.ax == g_trace.used;
   g_trace.used = 0;
-  if (!wrote) Stop();
+  if (!wrote) stop();
 }
 
 // ---- Appending to the buffer ------------------------------------------------
 
-void PutByte(uint8_t value) {
+void putByte(uint8_t value) {
   if (g_trace.state != State::Open) return;
   g_trace.buffer[g_trace.used++] = value;
-  if (g_trace.used == kBufferBytes) Flush();
+  if (g_trace.used == kBufferBytes) flush();
 }
 
-void PutWord(uint16_t value) {
-  PutByte(static_cast<uint8_t>(value));
-  PutByte(static_cast<uint8_t>(value >> 8));
+void putWord(uint16_t value) {
+  putByte(static_cast<uint8_t>(value));
+  putByte(static_cast<uint8_t>(value >> 8));
 }
 
 // Bytes from far memory, offsets wrapping inside the segment: string
 // moves of what fits the buffer and the segment at a time.
-void PutFar(FarPtr from, uint32_t count) {
+void putFar(FarPtr from, uint32_t count) {
   while (count != 0 && g_trace.state == State::Open) {
     uint32_t take = kBufferBytes - g_trace.used;
     if (take > count) take = count;
     const uint32_t toSegmentEnd = cga::kSegmentBytes - from.offset;
     if (take > toSegmentEnd) take = toSegmentEnd;
     uint32_t source = from.offset;
-    uint32_t target = Near(g_trace.buffer + g_trace.used);
+    uint32_t target = nearOffset(g_trace.buffer + g_trace.used);
     uint32_t n = take;
     asm volatile("movw %w[segment], %%fs\n\trep movsb %%fs:(%%esi), %%es:(%%edi)"
                  : "+S"(source), "+D"(target), "+c"(n)
@@ -177,39 +178,39 @@ void PutFar(FarPtr from, uint32_t count) {
     g_trace.used = static_cast<uint16_t>(g_trace.used + take);
     from.offset = static_cast<uint16_t>(from.offset + take);
     count -= take;
-    if (g_trace.used == kBufferBytes) Flush();
+    if (g_trace.used == kBufferBytes) flush();
   }
 }
 
-int16_t Signed(uint16_t word) {
+int16_t asSigned(uint16_t word) {
   return static_cast<int16_t>(word);
 }
 
-uint32_t RecordBytes(const SlotRecord& r, const uint16_t* words, FarPtr p) {
+uint32_t recordBytes(const SlotRecord& r, const uint16_t* words, FarPtr p) {
   if (r.kind == ArgKind::PString || r.kind == ArgKind::MarkedPString) {
-    return cga::PStringBytes(platform::farRead8(p), r.kind == ArgKind::MarkedPString);
+    return cga::PStringBytes(RealPlatform::farRead8(p), r.kind == ArgKind::MarkedPString);
   }
   if (r.kind == ArgKind::CString) {
-    return cga::CStringBytes(Signed(words[r.maxLength]),
-                             [p](uint16_t i) { return platform::farRead8(p, i); });
+    return cga::CStringBytes(asSigned(words[r.maxLength]),
+                             [p](uint16_t i) { return RealPlatform::farRead8(p, i); });
   }
   if (r.kind == ArgKind::DotList) {
     return cga::DotListBytes(words[r.count], [p](uint16_t at) {
-      return platform::farRead16(p, at) == 0 &&
-             platform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
+      return RealPlatform::farRead16(p, at) == 0 &&
+             RealPlatform::farRead16(p, static_cast<uint16_t>(at + 2)) == 0;
     });
   }
-  return cga::BitmapBytes(Signed(words[r.rows]), Signed(words[r.rowBytes]),
-                          Signed(words[r.lastColumn]), Signed(words[r.lastRow]),
+  return cga::BitmapBytes(asSigned(words[r.rows]), asSigned(words[r.rowBytes]),
+                          asSigned(words[r.lastColumn]), asSigned(words[r.lastRow]),
                           static_cast<uint8_t>(words[r.orientation]));
 }
 
 // The slot and its words, straight into the buffer when they fit.
-void PutCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
+void putCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
   const uint16_t bytes = static_cast<uint16_t>(2 + 2 * count);
   if (g_trace.used + bytes >= kBufferBytes) {
-    PutWord(slot);
-    for (uint8_t i = 0; i < count; ++i) PutWord(words[i]);
+    putWord(slot);
+    for (uint8_t i = 0; i < count; ++i) putWord(words[i]);
     return;
   }
   auto* to = reinterpret_cast<uint16_t*>(g_trace.buffer + g_trace.used);
@@ -218,45 +219,45 @@ void PutCallWords(uint16_t slot, const uint16_t* words, uint8_t count) {
   g_trace.used = static_cast<uint16_t>(g_trace.used + bytes);
 }
 
-void PutCall(uint16_t slot, const uint16_t* words) {
+void putCall(uint16_t slot, const uint16_t* words) {
   const SlotTrace& s = kSlots[slot];
-  PutCallWords(slot, words, s.words);
+  putCallWords(slot, words, s.words);
   if (!s.record.handed) return;
   const FarPtr p{words[s.record.at + 1], words[s.record.at]};
-  const uint32_t bytes = RecordBytes(s.record, words, p);
-  PutWord(static_cast<uint16_t>(bytes));
-  PutWord(static_cast<uint16_t>(bytes >> 16));
-  PutFar(p, bytes);
+  const uint32_t bytes = recordBytes(s.record, words, p);
+  putWord(static_cast<uint16_t>(bytes));
+  putWord(static_cast<uint16_t>(bytes >> 16));
+  putFar(p, bytes);
 }
 
 // Makes the file and puts the header: the notice as printed at load.
-void Start(const uint16_t* words) {
-  if (!FileRequest(0x3C00, 0)) {  // create, no attributes
+void start(const uint16_t* words) {
+  if (!fileRequest(0x3C00, 0)) {  // create, no attributes
     g_trace.state = State::Off;
     return;
   }
   g_trace.state = State::Open;
   const FarPtr loadRecord{words[1], words[0]};
-  for (char c : cga::trace::kSignature) PutByte(static_cast<uint8_t>(c));
-  PutWord(cga::trace::kVersion);
-  PutWord(platform::farRead16(loadRecord, cga::kMagicField));
+  for (char c : cga::trace::kSignature) putByte(static_cast<uint8_t>(c));
+  putWord(cga::trace::kVersion);
+  putWord(RealPlatform::farRead16(loadRecord, cga::kMagicField));
   uint16_t notice = 0;
   while (cga_image_start[cga::kNoticeOffset + notice] != '$') ++notice;
   ++notice;  // with the '$'
-  PutWord(notice);
+  putWord(notice);
   for (uint16_t i = 0; i < notice; ++i) {
-    PutByte(static_cast<uint8_t>(cga_image_start[cga::kNoticeOffset + i]));
+    putByte(static_cast<uint8_t>(cga_image_start[cga::kNoticeOffset + i]));
   }
 }
 
 // Opens the file closed at CloseDisplay again, at its end.
-void Reopen() {
-  if (!FileRequest(0x3D01, 0)) {  // open for writing
+void reopen() {
+  if (!fileRequest(0x3D01, 0)) {  // open for writing
     g_trace.state = State::Off;
     return;
   }
   g_trace.state = State::Open;
-  if (!HandleRequest(0x4202)) Stop();  // to the end: CX:DX = 0
+  if (!handleRequest(0x4202)) stop();  // to the end: CX:DX = 0
 }
 
 }  // namespace
@@ -266,15 +267,15 @@ void Reopen() {
 // the entry in EDX.
 extern "C" void cga_trace_call(const uint16_t* words, uint32_t entry) {
   if (entry == kLoadEntry) {
-    if (g_trace.state == State::Unstarted) Start(words);
+    if (g_trace.state == State::Unstarted) start(words);
     return;
   }
-  if (g_trace.state == State::Closed) Reopen();
+  if (g_trace.state == State::Closed) reopen();
   if (g_trace.state != State::Open) return;
-  PutCall(static_cast<uint16_t>(entry), words);
-  if (entry == kCloseDisplay || entry == kFreeBuffers) Flush();
+  putCall(static_cast<uint16_t>(entry), words);
+  if (entry == kCloseDisplay || entry == kFreeBuffers) flush();
   if (entry == kCloseDisplay && g_trace.state == State::Open) {
-    HandleRequest(0x3E00);
+    handleRequest(0x3E00);
     g_trace.state = State::Closed;
   }
 }

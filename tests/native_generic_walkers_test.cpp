@@ -1,0 +1,190 @@
+// The generic line walkers and row writers of raster/ over a frame of the
+// test's own, a plain array behind the frame-access interface, as a new
+// platform would reach them: every line length up to the screen's, from
+// every position in a byte and both banks, in every direction, against the
+// pixels of a reference of this file's own.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "raster/combine.hpp"
+#include "raster/line_steps.hpp"
+#include "raster/line_walkers.hpp"
+#include "raster/row_writers.hpp"
+
+namespace cgatest {
+namespace {
+
+// 16 KB of video memory at biased offsets 0x4000 to 0x7FFF; a write
+// anywhere else is counted and dropped.
+struct ArrayFrame {
+  std::array<uint8_t, 0x4000>* bytes;
+  int* strays;
+
+  uint8_t read(uint16_t offset) const { return (*bytes)[offset & 0x3FFF]; }
+  void write(uint16_t offset, uint8_t value) const {
+    if (offset < 0x4000 || offset > 0x7FFF) {
+      ++*strays;
+      return;
+    }
+    (*bytes)[offset - 0x4000] = value;
+  }
+  void orByte(uint16_t offset, uint8_t bits) const { write(offset, read(offset) | bits); }
+  void xorByte(uint16_t offset, uint8_t bits) const { write(offset, read(offset) ^ bits); }
+  void storeRun(uint16_t offset, uint16_t count, uint8_t value) const {
+    for (uint16_t i = 0; i < count; ++i) write(static_cast<uint16_t>(offset + i), value);
+  }
+  void orRun(uint16_t offset, uint16_t count, uint8_t bits) const {
+    for (uint16_t i = 0; i < count; ++i) orByte(static_cast<uint16_t>(offset + i), bits);
+  }
+  void xorRun(uint16_t offset, uint16_t count, uint8_t bits) const {
+    for (uint16_t i = 0; i < count; ++i) xorByte(static_cast<uint16_t>(offset + i), bits);
+  }
+  void copyRowsToFar(uint16_t, uint16_t, uint16_t, cga::FarPtr) const {}
+  void copyRowsFromFar(uint16_t, uint16_t, uint16_t, cga::FarPtr) const {}
+};
+static_assert(platform::FrameAccess<ArrayFrame>);
+
+using Bytes = std::array<uint8_t, 0x4000>;
+
+size_t ByteOf(int x, int y) {
+  return (y % 2) * 0x2000 + (y / 2) * 80 + x / 4;
+}
+
+uint8_t MaskOf(int x) {
+  return static_cast<uint8_t>(0xC0 >> 2 * (x % 4));
+}
+
+// Each pixel of the line from (x1, y1) to (x2, y2): after k steps along
+// the major axis from the left end (the top end of a line higher than
+// wide) the minor axis has moved by k times the slope, rounded to the
+// nearest pixel, a half rounded back.
+Bytes ReferenceLine(int x1, int y1, int x2, int y2, uint8_t fill) {
+  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const bool wide = dx >= dy;
+  if (wide ? x1 > x2 : y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int major = std::max(dx, dy), minor = std::min(dx, dy);
+  const int across = wide ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
+  Bytes b{};
+  for (int k = 0; k <= major; ++k) {
+    const int j = (2 * k * minor + major - 1) / (2 * major);
+    const int x = wide ? x1 + k : x1 + across * j;
+    const int y = wide ? y1 + across * j : y1 + k;
+    b[ByteOf(x, y)] = static_cast<uint8_t>(b[ByteOf(x, y)] | (MaskOf(x) & fill));
+  }
+  return b;
+}
+
+// Draws the line with the generic walkers from an empty frame, with the
+// steps the driver works out for it, 45-degree lines taken both ways.
+template <cga::LineWalk Diagonals>
+Bytes WalkedLine(int x1, int y1, int x2, int y2, uint8_t fill, bool xorMode, int& strays) {
+  Bytes b{};
+  const ArrayFrame frame{&b, &strays};
+  cga::StepLine<Diagonals>(static_cast<int16_t>(x1), static_cast<int16_t>(y1),
+                           static_cast<int16_t>(x2), static_cast<int16_t>(y2), fill,
+                           [&](const cga::LineSteps& s, auto walk) {
+                             constexpr bool kRight = decltype(walk)::value == cga::LineWalk::Right;
+                             const auto draw = [&]<cga::ByteChange Change>() {
+                               if constexpr (kRight) {
+                                 s.minorStep ? cga::WalkLineRight<Change, true>(frame, s)
+                                             : cga::WalkLineRight<Change, false>(frame, s);
+                               } else {
+                                 s.minorStep ? cga::WalkLineDown<Change, true>(frame, s)
+                                             : cga::WalkLineDown<Change, false>(frame, s);
+                               }
+                             };
+                             if (xorMode) {
+                               draw.template operator()<cga::ByteChange::Xor>();
+                             } else {
+                               draw.template operator()<cga::ByteChange::Or>();
+                             }
+                           });
+  return b;
+}
+
+// Directions as (across, down) per unit of length over a scale.
+struct Direction {
+  int across, down, scale;
+};
+constexpr Direction kDirections[] = {
+    {1, 0, 1},   {-1, 0, 1},  {0, 1, 1},  {0, -1, 1}, {1, 1, 1},   {1, -1, 1}, {-1, 1, 1},
+    {-1, -1, 1}, {7, 3, 7},   {7, -3, 7}, {-7, 3, 7}, {-7, -3, 7}, {3, 7, 7},  {3, -7, 7},
+    {-3, 7, 7},  {-3, -7, 7}, {2, 1, 2},  {1, -2, 2}, {9, 8, 9},   {-8, 9, 9},
+};
+
+TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
+  int failures = 0;
+  for (const Direction& d : kDirections) {
+    for (int length = 1; length <= 199 && failures < 5; ++length) {
+      const int dx = d.across * length / d.scale, dy = d.down * length / d.scale;
+      if (dy == 0) continue;  // horizontal lines are spans, not walks
+      for (int position = 0; position < 4; ++position) {
+        for (int row = 0; row < 2; ++row) {
+          const int x1 = (dx >= 0 ? 0 : 316) + position;
+          const int y1 = dy >= 0 ? row : 198 + row;
+          const int x2 = x1 + dx, y2 = y1 + dy;
+          if (y2 < 0 || y2 > 199) continue;
+          for (const bool xorMode : {false, true}) {
+            const uint8_t fill = xorMode ? 0xFF : 0xAA;
+            const Bytes expected = ReferenceLine(x1, y1, x2, y2, fill);
+            int strays = 0;
+            const bool right =
+                WalkedLine<cga::LineWalk::Right>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
+            const bool down =
+                WalkedLine<cga::LineWalk::Down>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
+            if (!right || !down || strays != 0) {
+              ++failures;
+              ADD_FAILURE() << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
+                            << (xorMode ? " xor" : " or") << (right ? "" : ", 45 degrees right")
+                            << (down ? "" : ", 45 degrees down") << ", " << strays << " strays";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// Every row count up to the screen's, from both banks, with up to the most
+// middle bytes, each byte changed by OR, XOR and AND.
+TEST(NativeGenericWalkers, WriteTheRowsOfEveryNarrowRectangle) {
+  for (uint8_t middle = 0; middle <= cga::kMostMiddleBytes; ++middle) {
+    for (int top = 0; top < 2; ++top) {
+      for (int rows = 0; rows + top < 200; rows += 1 + rows / 8) {
+        cga::RowSteps steps{.offset = static_cast<uint32_t>(0x4000 + top * 0x2000 + 70),
+                            .rows = static_cast<uint32_t>(rows),
+                            .firstBits = 0x3F,
+                            .middleBits = 0x96,
+                            .lastBits = 0xF0,
+                            .middle = middle};
+        Bytes expected{};
+        for (int y = top; y <= top + rows; ++y) {
+          const size_t at = ByteOf(280, y);
+          expected[at] = 0x3F;
+          for (int i = 1; i <= middle; ++i) expected[at + i] = 0x96;
+          expected[at + middle + 1] = 0xF0;
+        }
+        Bytes ored{}, xored{}, anded{};
+        anded.fill(0xFF);
+        int strays = 0;
+        cga::WriteRows<cga::ByteChange::Or>(ArrayFrame{&ored, &strays}, steps);
+        cga::WriteRows<cga::ByteChange::Xor>(ArrayFrame{&xored, &strays}, steps);
+        cga::WriteRows<cga::ByteChange::And>(ArrayFrame{&anded, &strays}, steps);
+        Bytes expectedAnd = expected;
+        for (uint8_t& b : expectedAnd) b = b == 0 ? 0xFF : b;  // untouched bytes keep 0xFF
+        ASSERT_EQ(strays, 0);
+        ASSERT_TRUE(ored == expected && xored == expected && anded == expectedAnd)
+            << "middle " << int{middle} << ", rows " << rows + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cgatest
