@@ -270,7 +270,7 @@ void addDriverOptions(CLI::App& command, SessionOptions& o) {
                   "can make none")
       ->type_name("DIR")
       ->check(fileName());
-  command.add_flag("--quiet", o.quiet, std::string("no warnings"));
+  command.add_flag("-q,--quiet", o.quiet, std::string("no warnings"));
 }
 
 }  // namespace cgahost

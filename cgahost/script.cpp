@@ -441,6 +441,39 @@ std::string printable(std::string_view text) {
   return shown;
 }
 
+std::optional<std::string> binaryProblem(std::string_view text) {
+  constexpr size_t kLooked = 4096;
+  const std::string_view start = text.substr(0, kLooked);
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return "it holds binary data, not a script's text (a NUL byte at offset " +
+           std::to_string(nul) + ")";
+  }
+  size_t odd = 0;
+  for (size_t i = 0; i < start.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(start[i]);
+    if ((byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\r' || byte == '\t') continue;
+    // A UTF-8 sequence: a lead byte and its continuation bytes.
+    const size_t length = byte >= 0xF0 && byte < 0xF5   ? 4
+                          : byte >= 0xE0 && byte < 0xF0 ? 3
+                          : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                        : 0;
+    bool sequence = length > 0 && i + length <= start.size();
+    for (size_t k = 1; sequence && k < length; ++k) {
+      sequence = (static_cast<unsigned char>(start[i + k]) & 0xC0) == 0x80;
+    }
+    if (sequence) {
+      i += length - 1;
+      continue;
+    }
+    ++odd;
+  }
+  if (odd * 3 > start.size()) {
+    return "it holds binary data, not a script's text (" + std::to_string(odd) + " of its first " +
+           std::to_string(start.size()) + " bytes are neither text nor UTF-8)";
+  }
+  return std::nullopt;
+}
+
 ParsedScript parseScript(std::string_view text) {
   ParsedScript script;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());

@@ -93,9 +93,14 @@ Opened PageSession::openScript(const std::string& source, const std::string& tex
   magic_ = cga::kMagicColours;
   trace_ = false;
   Opened opened;
-  cgahost::ParsedScript script = cgahost::parseScript(text);
   std::ostringstream err;
   Diagnostics diagnostics(err, source, cgahost::Verbosity::Warnings, cgahost::ProgressDisplay::Off);
+  if (std::optional<std::string> binary = cgahost::binaryProblem(text)) {
+    diagnostics.sourceError("not a script: " + *binary);
+    addMessages(opened.messages, err, 0, false);
+    return opened;
+  }
+  cgahost::ParsedScript script = cgahost::parseScript(text);
   for (const cgahost::ScriptError& error : script.errors) {
     diagnostics.error(error.line, error.reason);
     addMessages(opened.messages, err, error.line, false);
