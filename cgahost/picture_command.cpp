@@ -22,12 +22,12 @@ int writePicture(const PictureCommandOptions& o) {
     std::string error;
     const std::optional<std::string> bytes = readWholeFile(o.frame, error);
     if (!bytes) {
-      std::cerr << "cgahost: cannot read the frame " << o.frame << ": " << error << '\n';
+      std::cerr << "cgahost: cannot read the frame " << inputName(o.frame) << ": " << error << '\n';
       return kExitFailure;
     }
     if (bytes->size() != static_cast<size_t>(kFrameBytes)) {
-      std::cerr << "cgahost: " << o.frame << " holds " << bytes->size() << " bytes, not the "
-                << kFrameBytes << " of a frame\n";
+      std::cerr << "cgahost: " << inputName(o.frame) << " holds " << bytes->size()
+                << " bytes, not the " << kFrameBytes << " of a frame\n";
       return kExitFailure;
     }
     Frame frame;
@@ -53,7 +53,9 @@ Command addPictureCommand(CLI::App& app) {
                          "Writes a saved frame (the 16,384 bytes of video memory that run --frame\n"
                          "writes) as a PNG, in the colours the driver selects (or those of\n"
                          "--colour-select).");
-  picture->add_option("FRAME", options->frame, "the frame file")->required()->type_name("");
+  picture->add_option("FRAME", options->frame, "the frame file (- for standard input)")
+      ->required()
+      ->type_name("");
   addPictureOptions(*picture, options->picture, "the PNG to write (- for standard output)");
   picture->get_option("--png")->required();
   picture

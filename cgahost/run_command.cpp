@@ -69,7 +69,9 @@ Command addRunCommand(CLI::App& app) {
                          "Loads the CGA 320x200 four-colour display driver into a simulated PC,\n"
                          "runs the driver operations listed in SCRIPT, one per line, and writes\n"
                          "what ends up on the screen.");
-  run->add_option("SCRIPT", o.script, "the script of operations")->required()->type_name("");
+  run->add_option("SCRIPT", o.script, "the script of operations (- for standard input)")
+      ->required()
+      ->type_name("");
   addOutputOptions(*run, o.session);
   run->add_option("--magic", o.magic,
                   "magic word of the load record (default 0xA55B:\n"
@@ -81,9 +83,9 @@ Command addRunCommand(CLI::App& app) {
   run->footer(scriptReference());
   return Command{run, "cgahost run SCRIPT [options]", [options] {
                    const RunOptions& o = *options;
-                   return runSession(o.session, o.script, [&o](Diagnostics& diagnostics) {
-                     return readCalls(o, diagnostics);
-                   });
+                   return runSession(
+                       o.session, inputName(o.script),
+                       [&o](Diagnostics& diagnostics) { return readCalls(o, diagnostics); });
                  }};
 }
 
