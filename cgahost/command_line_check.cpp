@@ -147,7 +147,7 @@ std::optional<std::string> commandLineProblem(const Command& command,
   }
   for (size_t p = arguments; p < wanted.size(); ++p) {
     if (wanted[p]->get_required()) {
-      return name + " needs " + wanted[p]->get_description() + " (" + command.usage + ")";
+      return name + " needs " + wanted[p]->get_name() + ": " + wanted[p]->get_description();
     }
   }
   for (const CLI::Option* option : app.get_options()) {

@@ -356,7 +356,7 @@ TEST_F(CgahostCli, BadCommandLinesAreToldInPlainWords) {
     std::string message;  // the first line of standard error
   } cases[] = {
       {{"rnu", script}, "cgahost: unknown command 'rnu' (did you mean run?)"},
-      {{"run"}, "cgahost: run needs the script of operations (cgahost run SCRIPT [options])"},
+      {{"run"}, "cgahost: run needs SCRIPT: the script of operations (- for standard input)"},
       {{"run", script, "extra"}, "cgahost: run: unexpected argument 'extra' (it takes 1: SCRIPT)"},
       {{"run", script, "--colors", "dim"},
        "cgahost: run: unknown option '--colors' (did you mean --colours?)"},
