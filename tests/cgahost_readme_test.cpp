@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +158,38 @@ TEST_F(CgahostReadme, ExampleOutputIsWhatCgahostPrints) {
   expected.replace(0, notice.size(), run.out.substr(0, run.out.find('\n')));
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(decodePng(readBytes(dir_ / "hello.png")).width, 640u);
+}
+
+// Every build and test command the README gives passes -j (a hand ctest
+// without it takes three times as long), and every script that builds or
+// tests takes its parallelism from JOBS.
+TEST(ReadmeCommands, BuildAndTestCommandsRunInParallel) {
+  const std::string readme = readText(fs::path(CGA_SOURCE_DIR) / "README.md");
+  const std::regex command(R"((cmake --build|ctest --preset)[^`\n&]*)");
+  int commands = 0;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), command);
+       it != std::sregex_iterator(); ++it, ++commands) {
+    EXPECT_NE(it->str().find(" -j"), std::string::npos) << "README.md: " << it->str();
+  }
+  EXPECT_GT(commands, 3);
+  for (const auto& entry : fs::directory_iterator(fs::path(CGA_SOURCE_DIR) / "scripts")) {
+    const std::string text = readText(entry.path());
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("cmake --build") == std::string::npos &&
+          line.find("ctest --preset") == std::string::npos) {
+        continue;
+      }
+      const bool jobs = line.find("-j \"${JOBS:-$(nproc)}\"") != std::string::npos ||
+                        line.find("-j \"$jobs\"") != std::string::npos ||
+                        line.find("-j \"$build_jobs\"") != std::string::npos;
+      EXPECT_TRUE(jobs) << entry.path().filename().string() << ": " << line;
+    }
+    if (text.find("cmake --build") != std::string::npos) {
+      EXPECT_NE(text.find("JOBS"), std::string::npos)
+          << entry.path().filename().string() << " says how JOBS sets its parallelism";
+    }
+  }
 }
 
 }  // namespace
