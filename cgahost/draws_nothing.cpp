@@ -75,6 +75,14 @@ int16_t wrap(int32_t value) {
   return static_cast<int16_t>(value);
 }
 
+// Whether world coordinates are the screen's: zoom factor 1 and the
+// window's corner drawn where it lies. Then a shape outside the window is
+// most likely placed by mistake; in a view of a larger drawing (another
+// origin or factor) what lies outside it is the drawing's other parts.
+bool worldIsScreen(const cga::GraphicsState& g) {
+  return g.zoom == 1 && g.originX == g.xmin && g.originY == g.ymin;
+}
+
 std::string span(int32_t low, int32_t high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
@@ -235,7 +243,7 @@ Shape strokeText(const Text& text, int16_t size, const cga::DriverData& before) 
   const bool loneSymbol = text.characters.size() == 1 && text.characters[0] <= kFirstPrintable;
   if (size == 1 && before.graphics.zoom == 1 && !loneSymbol && !text.characters.empty()) {
     // Drawn as bitmap text.
-    if (!before.drawable.any) return {};
+    if (!before.drawable.any || !worldIsScreen(before.graphics)) return {};
     if (std::optional<std::string> miss = bitmapTextMisses(text.characters.size(), text.at.x,
                                                            text.at.y, before.drawable.window)) {
       return nothing(Warning::OutsideWindow,
@@ -395,7 +403,7 @@ Shape shapeOf(const Statement& statement, const host::SlotInfo& info,
   text.at = relative ? moved("dx", "dy") : point("x", "y");
   if (strokeText) return cgahost::strokeText(text, in.signedWord("size"), before);
   // Bitmap text: at a zoom factor other than 1 another warning tells.
-  if (text.characters.empty() || g.zoom != 1 || !before.drawable.any) return {};
+  if (text.characters.empty() || !worldIsScreen(g) || !before.drawable.any) return {};
   if (std::optional<std::string> miss =
           bitmapTextMisses(text.characters.size(), text.at.x, text.at.y, before.drawable.window)) {
     return nothing(Warning::OutsideWindow, "bitmap text is never cut, and " + *miss);
@@ -457,10 +465,11 @@ std::optional<NothingDrawn> whyNothingIsDrawn(const Statement& statement,
   }
   const Box& b = shape.box;
   const cga::WorldWindow& w = before.drawable.window;
-  if (b.empty() || (b.x2 >= w.xmin && b.x1 <= w.xmax && b.y2 >= w.ymin && b.y1 <= w.ymax)) {
+  const cga::GraphicsState& g = before.graphics;
+  if (b.empty() || !worldIsScreen(g) ||
+      (b.x2 >= w.xmin && b.x1 <= w.xmax && b.y2 >= w.ymin && b.y1 <= w.ymax)) {
     return std::nullopt;
   }
-  const cga::GraphicsState& g = before.graphics;
   const bool wholeWindow =
       w.xmin == g.xmin && w.ymin == g.ymin && w.xmax == g.xmax && w.ymax == g.ymax;
   const std::string window =

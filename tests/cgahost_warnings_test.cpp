@@ -262,11 +262,19 @@ TEST_F(CgahostWarnings, CallsWhoseArgumentsOrPlaceDrawNothingAreTold) {
         ":7: warning: FillRect draws nothing: no point can be drawn, since the clip window 0 0 "
         "319 199 maps wholly off the screen (its corner (0, 0) lands at device (400, 0), "
         "SetOrigin)"}},
-      {"a smaller window",
-       "OpenDisplay 1\nSetClipWindow 100 100 200 150\nFillRect 0 0 50 50\n",
+      {"a smaller window, in screen coordinates",
+       "OpenDisplay 1\nSetClipWindow 100 100 200 150\nSetOrigin 100 100\nFillRect 0 0 50 50\n"
+       "DrawTextAt \"x\" 100 104\n",
        {"--frame", "f.bin"},
-       {":3: warning: FillRect draws nothing: its shape (x 0 to 50, y 0 to 50) lies wholly "
-        "outside the clip window 100 100 200 150"}},
+       {":4: warning: FillRect draws nothing: its shape (x 0 to 50, y 0 to 50) lies wholly "
+        "outside the clip window 100 100 200 150",
+        ":5: warning: DrawTextAt draws nothing: bitmap text is never cut, and its cells' rows (y "
+        "97 to 104) do not lie within the window's rows (100 to 150)"}},
+      {"a view of a larger drawing: what lies outside it is no mistake",
+       "OpenDisplay 2\nSetClipWindow 0 0 639 399\nSetScale 2\nFillRect 700 0 800 50\n"
+       "SetScale 1\nSetClipWindow 100 100 419 299\nFillRect 0 0 50 50\nDrawTextAt \"x\" 0 5\n",
+       {"--frame", "f.bin"},
+       {}},
       {"shapes that reach into the window, and the marker",
        open + "DrawLine -100 -100 500 500\nDrawSizedTextAt \"hi\" 310 100 2\n"
               "DrawTextAt \"hello\" 300 100\nDrawSizedTextAt x\"00FF\" 0 0 1\n"
