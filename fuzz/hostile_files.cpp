@@ -73,7 +73,7 @@ Bytes ManyRelocations(uint16_t count) {
 }
 
 // Fills the module with NOPs up to `at`, then the code: what goes wrong is
-// at 1101:at.
+// at 2201:at.
 Bytes CodeAt(size_t at, std::initializer_list<uint8_t> code) {
   Bytes module(at, 0x90);
   module.insert(module.end(), code.begin(), code.end());
@@ -130,23 +130,24 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
 
       // Load entries that never come back, or come back wrongly.
       {"runaway-jump", Code({0xEB, 0xFE}),  // jmp $
-       "did not return within 50000000 instructions (stopped at 1101:0000)"},
-      {"halt", Code({0xF4}), "halted the processor (hlt at 1101:0000)"},
+       "did not return within 50000000 instructions (stopped at 2201:0000)"},
+      {"halt", Code({0xF4}), "halted the processor (hlt at 2201:0000)"},
       {"breakpoint", Code({0xCC}), "unexpected interrupt 03h"},
       {"divide-by-zero", Code({0x31, 0xC0, 0xF6, 0xF0}),  // xor ax,ax; div al
-       "unexpected interrupt 00h (at 1101:0002)"},
-      {"invalid-instruction", Code({0x0F, 0xFF}), "failed in the emulator at 1101:0000"},
-      {"write-past-4-gib-at-0036",
+       "unexpected interrupt 00h (at 2201:0002)"},
+      {"invalid-instruction", Code({0x0F, 0xFF}), "failed in the emulator at 2201:0000"},
+      {"write-past-4-gib",
        // mov ebx,80000000h; mov [ebx],al
        CodeAt(0x30, {0x66, 0xBB, 0x00, 0x00, 0x00, 0x80, 0x67, 0x88, 0x03}),
-       "failed in the emulator at 1101:0036: Invalid memory write (UC_ERR_WRITE_UNMAPPED)"},
+       "failed in the emulator in the code from 2201:0000: Invalid memory write "
+       "(UC_ERR_WRITE_UNMAPPED)"},
       {"read-past-4-gib",
        // mov ebx,80000000h; mov al,[ebx]
        CodeAt(0x30, {0x66, 0xBB, 0x00, 0x00, 0x00, 0x80, 0x67, 0x8A, 0x03}),
-       "failed in the emulator in the code from 1101:0000: Invalid memory read"},
+       "failed in the emulator in the code from 2201:0000: Invalid memory read"},
       {"jumps-past-4-gib",
-       Code({0x66, 0xEA, 0x00, 0x00, 0x00, 0x80, 0x01, 0x11}),  // jmp 1101:80000000
-       "failed in the emulator at 1101:80000000: Invalid memory fetch"},
+       Code({0x66, 0xEA, 0x00, 0x00, 0x00, 0x80, 0x01, 0x22}),  // jmp 2201:80000000
+       "failed in the emulator at 2201:80000000: Invalid memory fetch"},
       {"returns-without-popping", Code({0xCB}),  // retf
        "left the stack unbalanced: it popped 0 bytes of arguments, not 4"},
       {"returns-popping-too-much", Code({0xCA, 0x08, 0x00}),  // retf 8
@@ -160,14 +161,17 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
       {"writes-everywhere",
        // mov ax,2000h; mov es,ax; xor di,di; l: mov cx,-1; rep stosw; jmp l
        Code({0xB8, 0x00, 0x20, 0x8E, 0xC0, 0x31, 0xFF, 0xB9, 0xFF, 0xFF, 0xF3, 0xAB, 0xEB, 0xF9}),
-       "stopped after 64 writes outside its areas, the first at 1101:000A: write to 0x20000"},
+       "stopped after 64 writes outside its areas, the first in the code from 2201:0000: write to "
+       "0x20000"},
       {"stack-overflow", Code({0x50, 0xEB, 0xFD}),  // l: push ax; jmp l
-       // Its pushes go to the host's stack, which is not the driver's.
-       "stopped after 64 writes outside its areas, the first at 1101:0000: write to 0x10FE6"},
+       // Its pushes fill the 4 KiB of the host's stack that a call may use,
+       // from SP 0100:FFE8 down, and go on below them.
+       "stopped after 64 writes outside its areas, the first in the code from 2201:0000: write to "
+       "0x0FFE6 (0FFE:0006)"},
       {"rewrites-its-own-code",
        // l: mov byte cs:[0005],90h (its own operand); jmp l
        Code({0x2E, 0xC6, 0x06, 0x05, 0x00, 0x90, 0xEB, 0xF8}),
-       "stopped after 64 writes to its own code, the first at 1101:0000"},
+       "stopped after 64 writes to its own code, the first in the code from 2201:0000"},
       {"runs-code-in-video-memory",
        // mov ax,0B800h; mov es,ax; mov word es:[0],0FEEBh (jmp $); jmp B800:0000
        Code({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x00, 0x00, 0xEB, 0xFE, 0xEA, 0x00,
@@ -210,7 +214,7 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
   files.push_back({"driver-cut-in-half", Bytes(real.begin(), real.begin() + real.size() / 2),
                    "shorter than its MZ header says"});
   files.push_back({"driver-header-of-24-paragraphs", WithWord(real, kHeaderParagraphsField, 24),
-                   "far call to 1101:0000"});
+                   "far call to 2201:0000"});
   const size_t table = real[kRelocationTableField] | real[kRelocationTableField + 1] << 8;
   files.push_back({"driver-relocating-past-its-end",
                    WithWord(real, table, static_cast<uint16_t>(real.size())),

@@ -23,7 +23,7 @@ struct HostileFile {
 // `driverFile` is empty.
 std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile);
 
-// A driver file whose load module is just this code, loaded at 1101:0000.
+// A driver file whose load module is just this code, loaded at 2201:0000.
 std::vector<uint8_t> TinyDriverFile(std::span<const uint8_t> code);
 
 }  // namespace fuzz

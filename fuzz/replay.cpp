@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
       backend = std::move(e);
     }
     uint64_t most = 0;
+    uint64_t total = 0;  // the calls' instructions, load entries left out
     std::string costliest;
     size_t findings = 0;
     size_t notLoaded = 0;
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
       auto check = [&](const fuzz::Call& call) -> std::optional<std::string> {
         if (emulator == nullptr) return std::nullopt;
         const uint64_t n = emulator->lastCallInstructions();
+        total += n;
         if (n > most) {
           most = n;
           costliest = file.filename().string() + ": " + fuzz::Describe(call);
@@ -109,6 +111,9 @@ int main(int argc, char** argv) {
     if (emulator != nullptr) {
       std::printf("costliest call: %llu instructions (%s)\n", static_cast<unsigned long long>(most),
                   costliest.c_str());
+      std::printf(
+          "all calls: %llu instructions, %.0f an input\n", static_cast<unsigned long long>(total),
+          files.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(files.size()));
     }
     return findings == 0 && notLoaded == 0 ? 0 : 1;
   } catch (const host::HostError& e) {
