@@ -50,7 +50,7 @@ Backends MakeBackends() {
   const std::string path = DriverFilePath();
   try {
     host::EmulatorOptions options;
-    options.instructionBudget = fuzz::kInstructionBound;
+    options.instructionBudget = fuzz::kInstructionBound + 1;
     options.onBlock = CountEdge;
     return {host::makeEmulatorBackendFromFile(path, options), fuzz::MakeCountingEmulator(path)};
   } catch (const host::HostError& e) {
@@ -73,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   previousBlock = 0;
   bool costly = false;
   auto noteCost = [&](const fuzz::Call&) -> std::optional<std::string> {
-    // The bytes of the blocks run bound the instructions from above; only a
-    // call over the bound by that measure is played again, counted exactly.
-    costly = costly || backends.fast->lastCallBlockBytes() > fuzz::kInstructionBound;
+    // The instructions of the blocks entered, never fewer than those run;
+    // only a call over the bound by that count is played again, counted
+    // one by one.
+    costly = costly || backends.fast->lastCallInstructions() > fuzz::kInstructionBound;
     return std::nullopt;
   };
   if (std::optional<fuzz::Finding> f = fuzz::Run(c, *backends.fast, noteCost)) Report(c, *f);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "host/host_error.hpp"
+#include "host/instruction_length.hpp"
 #include "host/mz.hpp"
 
 namespace host {
@@ -166,6 +168,7 @@ enum class Stop : uint8_t {
   None,
   Returned,
   Budget,
+  Time,
   Faults,
   CodeWrites,
   Outside,
@@ -187,6 +190,7 @@ struct CallState {
   const std::function<void(uint32_t)>* onBlock = nullptr;
 
   uint64_t instructions = 0;
+  std::chrono::steady_clock::time_point started;
   uint64_t blockAt = 0;  // engine address of the block running
   uint64_t blocks = 0;
   uint64_t blockBytes = 0;
@@ -213,12 +217,41 @@ struct CallState {
   uint64_t codeWrites = 0;
   Place firstCodeWriteAt;
 
+  // The instructions of each block, decoded from its bytes the first time
+  // it runs: a direct-mapped table by the block's address.
+  struct BlockCount {
+    uint32_t address = ~0u;
+    uint32_t size = 0;
+    uint32_t count = 0;
+  };
+  static constexpr size_t kBlockCounts = 1 << 16;
+  std::vector<BlockCount> blockCounts = std::vector<BlockCount>(kBlockCounts);
+
+  uint32_t instructionsOf(uint32_t at, uint32_t size) {
+    BlockCount& entry = blockCounts[(at * 2654435761u) >> 16];
+    if (entry.address == at && entry.size == size) [[likely]] {
+      return entry.count;
+    }
+    const uint8_t* memory = pc->memory().data();
+    uint32_t count = 0;
+    if (at + size <= sim::kMemorySize) {
+      count = CountInstructions({memory + at, size});
+    } else {
+      std::vector<uint8_t> bytes(size);
+      for (uint32_t i = 0; i < size; ++i) bytes[i] = memory[(at + i) & sim::kAddressMask];
+      count = CountInstructions(bytes);
+    }
+    entry = {at, size, count};
+    return count;
+  }
+
   void begin(sim::Pc& machine, uint64_t returnAddress, uint64_t image, uint64_t imageBytes) {
     pc = &machine;
     returnAt = returnAddress;
     imageBegin = image;
     imageEnd = image + imageBytes;
     instructions = blocks = blockBytes = requests = codeWrites = 0;
+    started = std::chrono::steady_clock::now();
     ranOutsideImage = false;
     stop = Stop::None;
     stopAtKnown = false;
@@ -255,6 +288,7 @@ struct CallState {
     std::fill(codeBytes.begin(), codeBytes.end(), 0);
     std::fill(blockStarts.begin(), blockStarts.end(), 0);
     codePages.fill(false);
+    std::fill(blockCounts.begin(), blockCounts.end(), BlockCount{});
   }
 };
 
@@ -316,6 +350,7 @@ bool OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t val
       if (call.codeWrites >= kCodeWritesBeforeStop) call.halt(uc, Stop::CodeWrites);
       if (memory[a] != byte) {
         memory[a] = byte;
+        std::fill(call.blockCounts.begin(), call.blockCounts.end(), CallState::BlockCount{});
         // The engine did not see this store: the code translated from the
         // byte is dropped here (at both of its engine addresses).
         uc_ctl_remove_cache(uc, a, a + 1);
@@ -368,12 +403,22 @@ void OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* user) {
   call.blockAt = address;
   ++call.blocks;
   call.blockBytes += size;
-  if (!call.counting && call.budget != 0 && call.blocks > call.budget) {
-    call.haltAt(uc, Stop::Budget, address);
+  if (address == call.returnAt) return;  // the host's return stub
+  if (!call.counting) {
+    call.instructions +=
+        call.instructionsOf(static_cast<uint32_t>(address) & sim::kAddressMask, size);
+    if (call.budget != 0 && call.instructions > call.budget) {
+      call.haltAt(uc, Stop::Budget, address);
+      return;
+    }
+  }
+  // A wall-clock bound beside the count, should anything else make a call slow.
+  if ((call.blocks & (kBlocksBetweenClockReads - 1)) == 0 &&
+      std::chrono::steady_clock::now() - call.started > kCallTimeBound) [[unlikely]] {
+    call.haltAt(uc, Stop::Time, address);
     return;
   }
   if (address < call.imageBegin || address >= call.imageEnd) {
-    if (address == call.returnAt) return;  // the host's return stub
     call.ranOutsideImage = true;
     call.haltAt(uc, Stop::Outside, address);
     return;
@@ -487,6 +532,11 @@ class UnicornBackend final : public EmulatorBackend {
       case Stop::Budget:
         return call + " did not return within " + std::to_string(options_.instructionBudget) +
                " instructions (stopped at " + at + ")";
+      case Stop::Time:
+        return call + " did not return within " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::seconds>(kCallTimeBound).count()) +
+               " s (stopped at " + at + ")";
       case Stop::Faults: {
         const sim::GuardFault first{call_.firstFault, std::string(call_.pc->guard().operation())};
         return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +

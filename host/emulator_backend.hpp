@@ -12,6 +12,7 @@
 // that no driver file can take the host's time or memory.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,13 +25,13 @@ namespace host {
 
 struct EmulatorOptions {
   // Instructions one far call may run before it counts as a runaway and
-  // fails with HostError; 0 for no limit. Without countInstructions the
-  // engine counts translated blocks instead, each at least one instruction:
-  // a call that runs fewer instructions is never stopped, and a runaway is
-  // stopped after this many blocks.
+  // fails with HostError; 0 for no limit. Without countInstructions they
+  // are counted a block at a time, every instruction of each block the
+  // call enters (decoded from its bytes once): an instruction or two more
+  // than ran where a block ends early, at an interrupt or a fault.
   uint64_t instructionBudget = 50'000'000;
-  // Count the instructions each far call runs, for measuring the image's
-  // cost. Off by default: counting calls back on every instruction.
+  // Count the instructions each far call runs one by one, exactly. Off by
+  // default: counting calls back on every instruction.
   bool countInstructions = false;
   // Called with the linear address of every block the engine runs, for a
   // fuzzer's coverage; empty for none.
@@ -39,7 +40,8 @@ struct EmulatorOptions {
 
 class EmulatorBackend : public Backend {
  public:
-  // Instructions the last far call ran, with countInstructions set; else 0.
+  // Instructions the last far call ran: exactly with countInstructions
+  // set, else those of the blocks it entered.
   virtual uint64_t lastCallInstructions() const = 0;
   // Translated blocks the last far call ran (each one or more instructions).
   virtual uint64_t lastCallBlocks() const = 0;
@@ -56,6 +58,11 @@ constexpr uint64_t kCodeWritesBeforeStop = 64;
 // DOS, BIOS and interrupt-flag requests one call may make; the driver's
 // costliest call makes a few dozen.
 constexpr uint64_t kRequestsPerCall = 4096;
+// The wall-clock time after which a call is stopped whatever it counted, a
+// bound beside the instruction budget (which ends every call in a fraction
+// of this), and how many blocks run between two looks at the clock.
+constexpr std::chrono::seconds kCallTimeBound{10};
+constexpr uint64_t kBlocksBetweenClockReads = 4096;  // a power of two
 // The largest driver file read: an MZ load module cannot reach past 1 MiB.
 constexpr size_t kMaxDriverFileBytes = 2 * 1024 * 1024;
 

@@ -58,26 +58,39 @@ TEST(HostileDriverFiles, EachEndsWithItsError) {
   }
 }
 
-// The budget holds in both ways of counting: exactly, instruction by
-// instruction, and by translated blocks, each one instruction or more.
+// The budget holds in both ways of counting, exactly, instruction by
+// instruction, and a block at a time: a loop of long blocks is stopped at
+// the same count as one of a single instruction.
 TEST(HostileDriverFiles, RunawaysStopAtTheBudgetCountedEitherWay) {
-  for (const bool counting : {false, true}) {
-    host::EmulatorOptions options;
-    options.instructionBudget = 1000;
-    options.countInstructions = counting;
-    const auto backend = host::makeEmulatorBackend(fuzz::TinyDriverFile({{0xEB, 0xFE}}), options);
-    host::Host h(*backend);
-    try {
-      h.load();
-      ADD_FAILURE() << "the load entry returned";
-    } catch (const host::HostError& e) {
-      EXPECT_NE(std::string(e.what()).find("did not return within 1000 instructions"),
-                std::string::npos)
-          << e.what();
+  std::vector<uint8_t> longBlock(200, 0x90);              // l: 200 nops
+  longBlock.insert(longBlock.end(), {0xE9, 0x35, 0xFF});  // jmp l (-203)
+  struct Loop {
+    const char* what;
+    std::vector<uint8_t> code;
+    uint64_t blockInstructions;
+  };
+  const Loop loops[] = {{"jmp $", {0xEB, 0xFE}, 1}, {"200 nops and a jump", longBlock, 201}};
+  for (const Loop& loop : loops) {
+    for (const bool counting : {false, true}) {
+      SCOPED_TRACE(std::string(loop.what) + (counting ? ", counted exactly" : ", by blocks"));
+      host::EmulatorOptions options;
+      options.instructionBudget = 1000;
+      options.countInstructions = counting;
+      const auto backend = host::makeEmulatorBackend(fuzz::TinyDriverFile(loop.code), options);
+      host::Host h(*backend);
+      try {
+        h.load();
+        ADD_FAILURE() << "the load entry returned";
+      } catch (const host::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("did not return within 1000 instructions"),
+                  std::string::npos)
+            << e.what();
+      }
+      EXPECT_FALSE(h.pc().guard().inCall());
+      EXPECT_GT(backend->lastCallInstructions(), 1000u);
+      EXPECT_LE(backend->lastCallInstructions(), 1000u + loop.blockInstructions);
+      EXPECT_LE(backend->lastCallBlocks(), 1000u / loop.blockInstructions + 2);
     }
-    EXPECT_FALSE(h.pc().guard().inCall());
-    EXPECT_EQ(backend->lastCallBlocks(), 1001u);  // jmp $ is a block of one instruction
-    EXPECT_EQ(backend->lastCallInstructions(), counting ? 1001u : 0u);
   }
 }
 
