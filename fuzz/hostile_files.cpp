@@ -80,6 +80,15 @@ Bytes CodeAt(size_t at, std::initializer_list<uint8_t> code) {
   return TinyDriverFile(module);
 }
 
+// l: `count` nops; jmp l: one block of count + 1 instructions, run again
+// and again.
+Bytes LongBlockLoop(size_t count) {
+  Bytes module(count, 0x90);
+  const auto back = static_cast<uint16_t>(-static_cast<int>(count + 3));
+  module.insert(module.end(), {0xE9, static_cast<uint8_t>(back), static_cast<uint8_t>(back >> 8)});
+  return TinyDriverFile(module);
+}
+
 }  // namespace
 
 Bytes TinyDriverFile(std::span<const uint8_t> code) {
@@ -91,6 +100,27 @@ Bytes TinyDriverFile(std::span<const uint8_t> code) {
   PutWord(file, kRelocationTableField, 28);  // empty
   std::copy(code.begin(), code.end(), file.begin() + kHeaderBytes);
   return file;
+}
+
+std::vector<HostileFile> HostedFiles() {
+  return {
+      {"keeps-a-counter-beside-its-code",
+       // mov cx,100; l: inc word cs:[000Dh]; loop l; retf 4; counter: dw 0
+       Code({0xB9, 0x64, 0x00, 0x2E, 0xFF, 0x06, 0x0D, 0x00, 0xE2, 0xF9, 0xCA, 0x04, 0x00, 0x00,
+             0x00}),
+       "ran"},
+      {"uses-2-kb-of-the-hosts-stack",
+       // mov cx,1024; l: push ax; loop l; mov cx,1024; m: pop ax; loop m; retf 4
+       Code({0xB9, 0x00, 0x04, 0x50, 0xE2, 0xFD, 0xB9, 0x00, 0x04, 0x58, 0xE2, 0xFD, 0xCA, 0x04,
+             0x00}),
+       "ran"},
+      {"calls-with-a-frame-of-4-kb",
+       // call f; retf 4; f: enter 4066,0; mov [bp-4066],al; leave; ret
+       // (its lowest byte 4,070 bytes below the return address)
+       Code({0xE8, 0x03, 0x00, 0xCA, 0x04, 0x00, 0xC8, 0xE2, 0x0F, 0x00, 0x88, 0x86, 0x1E, 0xF0,
+             0xC9, 0xC3}),
+       "ran"},
+  };
 }
 
 std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
@@ -130,7 +160,7 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
 
       // Load entries that never come back, or come back wrongly.
       {"runaway-jump", Code({0xEB, 0xFE}),  // jmp $
-       "did not return within 50000000 instructions (stopped at 2201:0000)"},
+       "did not return within 20000000 instructions (stopped at 2201:0000)"},
       {"halt", Code({0xF4}), "halted the processor (hlt at 2201:0000)"},
       {"breakpoint", Code({0xCC}), "unexpected interrupt 03h"},
       {"divide-by-zero", Code({0x31, 0xC0, 0xF6, 0xF0}),  // xor ax,ax; div al
@@ -206,6 +236,46 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
        // l: mov ah,48h; mov bx,1; int 21h; jmp l
        Code({0xB4, 0x48, 0xBB, 0x01, 0x00, 0xCD, 0x21, 0xEB, 0xF7}),
        "stopped after 4096 DOS, BIOS and interrupt-flag requests"},
+
+      // Load entries that ask DOS for the host's memory. DOS frees and
+      // resizes only the driver's blocks, so the host's block stays the
+      // host's and its writes there are faults.
+      {"frees-the-hosts-block-then-takes-it",
+       // mov ax,0100h; mov es,ax; mov ah,49h; int 21h      (free the host's block)
+       // mov ah,48h; mov bx,1000h; int 21h; mov es,ax      (64 KiB: the host's, were it free)
+       // mov byte es:[0],0CCh                              (the block DOS gave)
+       // mov ax,0100h; mov es,ax; mov byte es:[0],0CCh; retf 4
+       Code({0xB8, 0x00, 0x01, 0x8E, 0xC0, 0xB4, 0x49, 0xCD, 0x21, 0xB4, 0x48, 0xBB, 0x00,
+             0x10, 0xCD, 0x21, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xB8, 0x00,
+             0x01, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xCA, 0x04, 0x00}),
+       "write to 0x01000 (0100:0000) outside the areas the load entry may write"},
+      {"shrinks-the-hosts-block-then-takes-the-rest",
+       // mov ax,0100h; mov es,ax; mov ah,4Ah; mov bx,1; int 21h   (the host's block to 1 paragraph)
+       // mov ah,48h; mov bx,1000h; int 21h; mov es,ax; mov byte es:[0],0CCh
+       // mov ax,0200h; mov es,ax; mov byte es:[0],0CCh; retf 4    (inside the host's block)
+       Code({0xB8, 0x00, 0x01, 0x8E, 0xC0, 0xB4, 0x4A, 0xBB, 0x01, 0x00, 0xCD, 0x21, 0xB4, 0x48,
+             0xBB, 0x00, 0x10, 0xCD, 0x21, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xB8,
+             0x00, 0x02, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xCA, 0x04, 0x00}),
+       "write to 0x02000 (0200:0000) outside the areas the load entry may write"},
+
+      // Load entries that make each write or each block costly, were the
+      // host's costs to grow with them: a write's permission is found in a
+      // few operations however many blocks the driver holds, and the budget
+      // counts instructions, not blocks.
+      {"takes-4000-blocks-then-writes-the-last",
+       // mov cx,4000; l: mov ah,48h; mov bx,1; int 21h; loop l
+       // mov es,ax; m: mov es:[0],al; jmp m
+       Code({0xB9, 0xA0, 0x0F, 0xB4, 0x48, 0xBB, 0x01, 0x00, 0xCD, 0x21,
+             0xE2, 0xF7, 0x8E, 0xC0, 0x26, 0xA2, 0x00, 0x00, 0xEB, 0xFA}),
+       "did not return within 20000000 instructions"},
+      {"fills-its-own-block-without-end",
+       // mov ah,48h; mov bx,1000h; int 21h; mov es,ax      (64 KiB of its own)
+       // l: mov cx,-1; rep stosb; jmp l
+       Code({0xB4, 0x48, 0xBB, 0x00, 0x10, 0xCD, 0x21, 0x8E, 0xC0, 0xB9, 0xFF, 0xFF, 0xF3, 0xAA,
+             0xEB, 0xF9}),
+       "did not return within 20000000 instructions"},
+      {"loops-in-blocks-of-500-instructions", LongBlockLoop(500),
+       "did not return within 20000000 instructions (stopped at 2201:0000)"},
   };
   if (driverFile.empty()) return files;
 

@@ -23,6 +23,11 @@ struct HostileFile {
 // `driverFile` is empty.
 std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile);
 
+// Driver files that do what the calling convention lets a driver do and
+// that a host must therefore run: keep data beside its code, use the
+// host's stack below the return address. Each loads ("ran").
+std::vector<HostileFile> HostedFiles();
+
 // A driver file whose load module is just this code, loaded at 2201:0000.
 std::vector<uint8_t> TinyDriverFile(std::span<const uint8_t> code);
 

@@ -29,7 +29,9 @@ struct EmulatorOptions {
   // are counted a block at a time, every instruction of each block the
   // call enters (decoded from its bytes once): an instruction or two more
   // than ran where a block ends early, at an interrupt or a fault.
-  uint64_t instructionBudget = 50'000'000;
+  // The default lies a little above the most any call of the driver can
+  // need (100 instructions for each byte it can reach: 16,230,400).
+  uint64_t instructionBudget = 20'000'000;
   // Count the instructions each far call runs one by one, exactly. Off by
   // default: counting calls back on every instruction.
   bool countInstructions = false;
@@ -58,10 +60,11 @@ constexpr uint64_t kCodeWritesBeforeStop = 64;
 // DOS, BIOS and interrupt-flag requests one call may make; the driver's
 // costliest call makes a few dozen.
 constexpr uint64_t kRequestsPerCall = 4096;
-// The wall-clock time after which a call is stopped whatever it counted, a
-// bound beside the instruction budget (which ends every call in a fraction
-// of this), and how many blocks run between two looks at the clock.
-constexpr std::chrono::seconds kCallTimeBound{10};
+// The wall-clock time after which a call is stopped whatever it counted: a
+// last bound beside the instruction budget, which ends every call in about
+// a second here (ten in a build with sanitizers and no optimisation); and
+// how many blocks run between two looks at the clock.
+constexpr std::chrono::seconds kCallTimeBound{60};
 constexpr uint64_t kBlocksBetweenClockReads = 4096;  // a power of two
 // The largest driver file read: an MZ load module cannot reach past 1 MiB.
 constexpr size_t kMaxDriverFileBytes = 2 * 1024 * 1024;

@@ -102,6 +102,48 @@ const fuzz::HostileFile& Hostile(const std::string& name) {
   throw std::runtime_error("no hostile file " + name);
 }
 
+// What the calling convention lets a driver do, the host lets it do: data
+// beside its code is no code, and the host's stack below the return
+// address is the call's down to host::kCallStackBytes.
+TEST(HostileDriverFiles, DriversWithinTheConventionAreHosted) {
+  for (const fuzz::HostileFile& f : fuzz::HostedFiles()) {
+    const auto backend = host::makeEmulatorBackend(f.bytes);
+    host::Host h(*backend);
+    try {
+      h.load();
+    } catch (const host::HostError& e) {
+      ADD_FAILURE() << f.name << ": " << e.what();
+      continue;
+    }
+    for (const sim::GuardFault& fault : h.pc().guard().faults()) {
+      ADD_FAILURE() << f.name << ": " << fault.describe();
+    }
+  }
+}
+
+// Whatever DOS requests a driver makes, the host's block stays the host's.
+TEST(HostileDriverFiles, TheHostsBlockStaysTheHostsWhateverTheDriverAsksOfDos) {
+  for (const char* name :
+       {"frees-the-hosts-block-then-takes-it", "shrinks-the-hosts-block-then-takes-the-rest"}) {
+    const auto backend = host::makeEmulatorBackend(Hostile(name).bytes);
+    host::Host h(*backend);
+    h.load();
+    const sim::MemoryBlock first = h.pc().dos().blocks().front();
+    EXPECT_EQ(first.segment, host::kHostPsp) << name;
+    EXPECT_EQ(first.owner, host::kHostPsp) << name;
+    EXPECT_EQ(first.size, host::kHostParagraphs) << name;
+    // The return stub, and the host memory the driver wrote to, as they were.
+    EXPECT_EQ(h.pc().memory().read8(host::kHostPsp, 0), 0xCD) << name;
+    EXPECT_EQ(h.pc().memory().read8(0x0200, 0), 0x00) << name;
+    ASSERT_FALSE(h.pc().guard().faults().empty()) << name;
+    const std::vector<sim::ServiceCall>& log = h.pc().log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_TRUE(log[0].out.carry()) << name;
+    EXPECT_EQ(log[0].out.ax, sim::kDosErrorBadBlock) << name;
+    EXPECT_FALSE(log[1].out.carry()) << name;  // the allocation: the driver's own block
+  }
+}
+
 // A driver writing everywhere is stopped with its writes dropped, and the
 // host keeps only the first of them; one printing without end leaves no
 // more than the console holds.
