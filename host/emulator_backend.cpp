@@ -1,6 +1,7 @@
 #include "host/emulator_backend.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unicorn/unicorn.h>
 #include <unistd.h>
 
@@ -595,6 +596,7 @@ class UnicornBackend final : public EmulatorBackend {
     imageHooks_.clear();
     returnHook_.reset();
     call_.forgetCodeRun();
+    checkEmulatorAddressSpace();
     uc_engine* uc = nullptr;
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot open an engine");
     uc_.reset(uc);
@@ -678,6 +680,16 @@ class UnicornBackend final : public EmulatorBackend {
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
                                                      EmulatorOptions options) {
   return std::make_unique<UnicornBackend>(std::move(driverFile), std::move(options));
+}
+
+void checkEmulatorAddressSpace(size_t bytes) {
+  void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (probe == MAP_FAILED) {
+    throw HostError("the x86 emulator needs " + std::to_string(bytes >> 20) +
+                    " MiB of address space for its translated code, and this process may not "
+                    "map that much more (see ulimit -v)");
+  }
+  munmap(probe, bytes);
 }
 
 std::vector<uint8_t> readDriverFile(const std::string& path) {

@@ -69,6 +69,12 @@ constexpr uint64_t kBlocksBetweenClockReads = 4096;  // a power of two
 // The largest driver file read: an MZ load module cannot reach past 1 MiB.
 constexpr size_t kMaxDriverFileBytes = 2 * 1024 * 1024;
 
+// The engine maps a buffer of a gigabyte for the code it translates when
+// it starts, and ends the process when it cannot: the address space is
+// asked for first, and HostError thrown when it is not there.
+constexpr size_t kEmulatorAddressSpace = size_t{1100} << 20;
+void checkEmulatorAddressSpace(size_t bytes = kEmulatorAddressSpace);
+
 // Throws HostError when the file is not a well-formed MZ executable.
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
                                                      EmulatorOptions options = {});

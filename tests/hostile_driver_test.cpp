@@ -260,6 +260,22 @@ TEST(HostileDriverFiles, CgahostEndsEachWithExitStatusOneInBoundedMemory) {
   fs::remove_all(dir);
 }
 
+// Where the process may not map the gigabyte the engine takes for its
+// translated code (ulimit -v), the host says so instead of the engine
+// ending the process. (A sanitizer's build cannot run under such a limit:
+// the probe is asked here for more than any process may map.)
+TEST(HostileDriverFiles, TooLittleAddressSpaceForTheEmulatorIsAnError) {
+  EXPECT_NO_THROW(host::checkEmulatorAddressSpace());
+  try {
+    host::checkEmulatorAddressSpace(size_t{1} << 52);
+    ADD_FAILURE() << "4 PiB of address space were there";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("needs 4294967296 MiB of address space"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(HostileDriverFiles, PathsThatAreNoDriverFileAreNamedWithTheReason) {
   std::string pattern = (fs::temp_directory_path() / "cgahost-hostile-XXXXXX").string();
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
