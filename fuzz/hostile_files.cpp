@@ -80,11 +80,12 @@ Bytes CodeAt(size_t at, std::initializer_list<uint8_t> code) {
   return TinyDriverFile(module);
 }
 
-// l: `count` nops; jmp l: one block of count + 1 instructions, run again
-// and again.
+// l: `count` times add ax,bx; jmp l: one block of count + 1 instructions,
+// none of which the engine can leave out, run again and again.
 Bytes LongBlockLoop(size_t count) {
-  Bytes module(count, 0x90);
-  const auto back = static_cast<uint16_t>(-static_cast<int>(count + 3));
+  Bytes module;
+  for (size_t i = 0; i < count; ++i) module.insert(module.end(), {0x01, 0xD8});
+  const auto back = static_cast<uint16_t>(-static_cast<int>(2 * count + 3));
   module.insert(module.end(), {0xE9, static_cast<uint8_t>(back), static_cast<uint8_t>(back >> 8)});
   return TinyDriverFile(module);
 }
