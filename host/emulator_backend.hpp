@@ -4,12 +4,13 @@
 // guard, and its cli and sti reach the PC's interrupt flag, as with the
 // native driver.
 //
-// A call runs at the engine's speed: the only callback on every translated
-// block counts it against the budget, and nothing is called back on every
-// instruction unless exact counts are asked for. A call that writes outside
-// its areas again and again, makes request after request or prints without
-// end, rewrites its own code or runs code outside its image is stopped, so
-// that no driver file can take the host's time or memory.
+// A call runs at the engine's speed: one callback on every translated block
+// counts its instructions against the budget, one on every store asks the
+// write guard, and nothing is called back on every instruction unless
+// exact counts are asked for. A call that writes outside its areas again
+// and again, makes request after request or prints without end, rewrites
+// its own code, runs code outside its image or runs past its budget is
+// stopped, so that no driver file can take the host's time or memory.
 #pragma once
 
 #include <chrono>
