@@ -387,7 +387,7 @@ FarAddress Host::place(std::span<const uint8_t> bytes) {
 FarAddress Host::reserve(unsigned size, uint8_t fill) {
   if (size > kMostRecordBytes) {
     throw HostError("a record holds at most " + std::to_string(kMostRecordBytes) +
-                    " bytes (a segment), this one " + std::to_string(size));
+                    " bytes (a segment), this one has " + std::to_string(size));
   }
   const uint32_t paragraphs = (size + 15) / 16;
   if (recordsTop_ + paragraphs * 16 > kRecordsBytes) {
