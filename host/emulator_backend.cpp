@@ -228,9 +228,13 @@ struct CallState {
   static constexpr size_t kBlockCounts = 1 << 16;
   std::vector<BlockCount> blockCounts = std::vector<BlockCount>(kBlockCounts);
 
+  BlockCount last;  // the block run last, which a loop runs again
+
   uint32_t instructionsOf(uint32_t at, uint32_t size) {
+    if (last.address == at && last.size == size) return last.count;
     BlockCount& entry = blockCounts[(at * 2654435761u) >> 16];
     if (entry.address == at && entry.size == size) [[likely]] {
+      last = entry;
       return entry.count;
     }
     const uint8_t* memory = pc->memory().data();
@@ -243,6 +247,7 @@ struct CallState {
       count = CountInstructions(bytes);
     }
     entry = {at, size, count};
+    last = entry;
     return count;
   }
 
@@ -290,6 +295,7 @@ struct CallState {
     std::fill(blockStarts.begin(), blockStarts.end(), 0);
     codePages.fill(false);
     std::fill(blockCounts.begin(), blockCounts.end(), BlockCount{});
+    last = {};
   }
 };
 
@@ -352,6 +358,7 @@ bool OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t val
       if (memory[a] != byte) {
         memory[a] = byte;
         std::fill(call.blockCounts.begin(), call.blockCounts.end(), CallState::BlockCount{});
+        call.last = {};
         // The engine did not see this store: the code translated from the
         // byte is dropped here (at both of its engine addresses).
         uc_ctl_remove_cache(uc, a, a + 1);
