@@ -1,8 +1,10 @@
 #include "cgahost/output_files.hpp"
 
 #include <fcntl.h>
+#if __has_include(<linux/fs.h>)
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,11 +45,16 @@ void checkParent(const std::string& option, const std::string& path, const std::
 void checkReplaceable(const std::string& option, const std::string& path, const std::string& file) {
   const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;  // nothing there (or unreadable: the rename says)
+#if defined(FS_IOC_GETFLAGS)
   int flags = 0;
   const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
   close(fd);
   if (known && (flags & FS_IMMUTABLE_FL)) refuse(option, path, "it is immutable");
   if (known && (flags & FS_APPEND_FL)) refuse(option, path, "it is append-only");
+#else
+  close(fd);  // no such flags without Linux (the browser page's build)
+  (void)option, (void)path;
+#endif
 }
 
 // The folder a file is in, by its device and inode, links followed.

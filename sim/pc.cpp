@@ -198,8 +198,9 @@ void Pc::setInterruptsEnabled(bool on) {
 }
 
 bool Pc::isDriverBlock(uint16_t segment) const {
-  return segment != 0 && (segment == driverImage_ ||
-                          std::ranges::find(driverBlocks_, segment) != driverBlocks_.end());
+  return segment != 0 &&
+         (segment == driverImage_ ||
+          std::find(driverBlocks_.begin(), driverBlocks_.end(), segment) != driverBlocks_.end());
 }
 
 void Pc::driverWrite8(uint32_t address, uint8_t value) {
