@@ -66,10 +66,9 @@ void warnAboutOptions(const SessionOptions& o, Diagnostics& diagnostics) {
 
 // Makes the calls on the loaded driver with its recorders and writes the outputs.
 // `textStream` names where the runner's text goes, for a write error.
-int runLoaded(const SessionOptions& o, std::span<const Statement> statements, bool trace,
-              host::Host& host, Runner& runner, const std::string& textStream,
-              Diagnostics& diagnostics, const std::vector<OutputTarget>& targets,
-              std::optional<StagedFolder>& pngEach) {
+int runLoaded(const SessionOptions& o, const SessionCalls& calls, host::Host& host, Runner& runner,
+              const std::string& textStream, Diagnostics& diagnostics,
+              const std::vector<OutputTarget>& targets, std::optional<StagedFolder>& pngEach) {
   auto target = [&targets](const std::string& option) -> const OutputTarget* {
     for (const OutputTarget& t : targets) {
       if (t.option == option) return &t;
@@ -80,7 +79,7 @@ int runLoaded(const SessionOptions& o, std::span<const Statement> statements, bo
   const Intensity intensity = o.picture.intensity();
   ScriptWarnings warnings(host, diagnostics);
   if (!o.quiet) runner.watch(warnings);
-  ProgressObserver progress(diagnostics, statements.size());
+  ProgressObserver progress(diagnostics, calls.next ? calls.count : calls.statements.size());
   runner.watch(progress);
   std::optional<GifRecorder> gif;
   if (!o.gif.empty()) {
@@ -94,14 +93,21 @@ int runLoaded(const SessionOptions& o, std::span<const Statement> statements, bo
     runner.watch(*pngEachRecorder);
   }
 
-  if (std::optional<ScriptError> error = runner.run(statements)) {
+  std::optional<ScriptError> error;
+  if (calls.next) {
+    Statement statement;
+    while (!error && calls.next(statement)) error = runner.run(statement);
+  } else {
+    error = runner.run(calls.statements);
+  }
+  if (error) {
     diagnostics.error(error->line, error->reason);
     diagnostics.reportRepeats();
     return kExitFailure;
   }
   diagnostics.clearProgress();
   diagnostics.reportRepeats();
-  if (!o.quiet) warnings.finish(trace);
+  if (!o.quiet) warnings.finish(calls.trace);
   if (runner.outputError() != 0) {
     diagnostics.error("cannot write " + textStream + ": " + std::strerror(runner.outputError()));
     return kExitFailure;
@@ -198,7 +204,7 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
 
   try {
     if (calls->trace) diagnostics.placeWord("call");
-    return runLoaded(o, calls->statements, calls->trace, host, runner,
+    return runLoaded(o, *calls, host, runner,
                      textToStandardError ? "standard error" : "standard output", diagnostics,
                      targets, pngEach);
   } catch (const std::exception& error) {  // a picture that cannot be encoded or staged

@@ -123,7 +123,12 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
              static_cast<std::streamsize>(bytes.size()));
   std::ostringstream err;
   Diagnostics diagnostics(err, name, cgahost::Verbosity::Warnings, cgahost::ProgressDisplay::Off);
-  std::optional<cgahost::Trace> trace = cgahost::readTraceFile(path, diagnostics);
+  // The page steps back and forth through the calls: it holds them all.
+  std::optional<cgahost::Trace> trace;
+  if (std::unique_ptr<cgahost::TraceFile> file = cgahost::openTraceFile(path, diagnostics)) {
+    trace = file->header();
+    for (cgahost::TraceCall call; file->next(call);) trace->calls.push_back(call);
+  }
   std::filesystem::remove(path);
   addMessages(opened.messages, err, 0, trace.has_value());
   if (!trace) return opened;
