@@ -109,6 +109,7 @@ std::optional<std::string> commandLineProblem(const Command& command,
   std::map<const CLI::Option*, int> given;
   size_t arguments = 0;
   bool onlyArguments = false;  // after --
+  int readsStandardInput = 0;  // inputs given as -
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (!onlyArguments && (word == "-h" || word == "--help")) return std::nullopt;
@@ -117,6 +118,7 @@ std::optional<std::string> commandLineProblem(const Command& command,
       continue;
     }
     if (onlyArguments || !word.starts_with('-') || word == "-") {
+      readsStandardInput += word == "-" ? 1 : 0;
       if (++arguments > wanted.size()) {
         return name + ": unexpected argument '" + printable(word) + "'" +
                (wanted.empty() ? std::string(" (it takes none)")
@@ -140,11 +142,16 @@ std::optional<std::string> commandLineProblem(const Command& command,
       continue;
     }
     if (!inlineValue) {
-      if (i + 1 == words.size())
+      if (i + 1 == words.size()) {
         return name + ": " + shown(*option) + " lacks its " + option->get_type_name();
+      }
       ++i;
     }
+    // The one option that reads a file: the others write theirs.
+    const std::string value = inlineValue ? word.substr(isLong ? equals + 1 : 2) : words[i];
+    if (written == "--driver" && value == "-") ++readsStandardInput;
   }
+  if (readsStandardInput > 1) return name + ": only one input can be standard input (-)";
   for (size_t p = arguments; p < wanted.size(); ++p) {
     if (wanted[p]->get_required()) {
       return name + " needs " + wanted[p]->get_name() + ": " + wanted[p]->get_description();

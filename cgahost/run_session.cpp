@@ -14,6 +14,7 @@
 #include "cgahost/output_files.hpp"
 #include "cgahost/png_writer.hpp"
 #include "cgahost/runner.hpp"
+#include "cgahost/script_file.hpp"
 #include "cgahost/script_warnings.hpp"
 #include "host/backend.hpp"
 #include "host/emulator_backend.hpp"
@@ -36,6 +37,22 @@ class ProgressObserver : public CallObserver {
   size_t total_;
   size_t done_ = 0;
 };
+
+// --driver -: the driver file's bytes from standard input.
+std::unique_ptr<host::Backend> driverFromStandardInput() {
+  std::string error;
+  const std::optional<std::string> bytes = readWholeFile("-", error);
+  if (!bytes) throw host::HostError("cannot read the driver file on standard input: " + error);
+  if (bytes->size() > host::kMaxDriverFileBytes) {
+    throw host::HostError("the driver file on standard input is larger than " +
+                          std::to_string(host::kMaxDriverFileBytes) + " bytes");
+  }
+  try {
+    return host::makeEmulatorBackend({bytes->begin(), bytes->end()});
+  } catch (const host::HostError& e) {
+    throw host::HostError(std::string("the driver file on standard input: ") + e.what());
+  }
+}
 
 bool anyPicture(const SessionOptions& o) {
   return !o.picture.png.empty() || !o.gif.empty() || !o.pngEach.empty();
@@ -156,7 +173,10 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
       if (!path->empty()) targets.push_back(checkTarget(option, *path));
     }
     checkDistinct(targets);
-    if (!o.pngEach.empty()) pngEach.emplace("--png-each", o.pngEach);
+    if (!o.pngEach.empty()) {
+      pngEach.emplace("--png-each", o.pngEach);
+      pngEach->replacesEarlier(PngEachRecorder::isPictureName);
+    }
   } catch (const OutputError& error) {
     diagnostics.error(error.what());
     return kExitFailure;
@@ -167,8 +187,9 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
 
   std::unique_ptr<host::Backend> backend;
   try {
-    backend =
-        o.driver.empty() ? host::makeNativeBackend() : host::makeEmulatorBackendFromFile(o.driver);
+    backend = o.driver.empty()  ? host::makeNativeBackend()
+              : o.driver == "-" ? driverFromStandardInput()
+                                : host::makeEmulatorBackendFromFile(o.driver);
   } catch (const host::HostError& error) {
     diagnostics.error(error.what());
     return kExitFailure;
@@ -248,7 +269,9 @@ void addOutputOptions(CLI::App& command, SessionOptions& o) {
       .add_option("--png-each", o.pngEach,
                   "write a PNG after every call into the folder\n"
                   "DIR, named by call, line and operation\n"
-                  "(000001-line3-SetClipWindow.png, ...)")
+                  "(000001-line3-SetClipWindow.png, ...); the\n"
+                  "pictures an earlier run left there are removed,\n"
+                  "so that DIR shows this run alone")
       ->type_name("DIR")
       ->check(fileName());
 }
@@ -264,8 +287,9 @@ void addDriverOptions(CLI::App& command, SessionOptions& o) {
   command
       .add_option("--driver", o.driver,
                   "make the calls on this driver file (the 16-bit\n"
-                  "DOS executable, such as build/release/cgadrv.exe)\n"
-                  "in the x86 emulator, instead of the native driver")
+                  "DOS executable, such as build/release/cgadrv.exe;\n"
+                  "- for standard input) in the x86 emulator, instead\n"
+                  "of the native driver")
       ->type_name("FILE")
       ->check(fileName());
   command
