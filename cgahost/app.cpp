@@ -79,7 +79,7 @@ int runCommandLine(const std::vector<std::string>& given) {
   CgahostApp made = makeApp();
   CLI::App& app = *made.app;
   const std::vector<Command>& commands = made.commands;
-  const std::vector<std::string> words = commandFirst(given, commands);
+  std::vector<std::string> words = commandFirst(given, commands);
 
   // A bad command line gets the usage of the command it names, or all.
   const Command* named = commandNamed(commands, words);
@@ -95,10 +95,12 @@ int runCommandLine(const std::vector<std::string>& given) {
                       usage);
   }
   if (named != nullptr) {
-    const std::vector<std::string> rest(words.begin() + 1, words.end());
-    if (std::optional<std::string> problem = commandLineProblem(*named, rest)) {
-      return usageError(*problem, usage);
-    }
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    std::optional<std::string> problem = outputsByExtension(*named, rest);
+    if (!problem) problem = commandLineProblem(*named, rest);
+    if (problem) return usageError(*problem, usage);
+    words.resize(1);
+    words.insert(words.end(), rest.begin(), rest.end());
   }
   try {
     std::vector<std::string> reversed(words.rbegin(), words.rend());

@@ -67,7 +67,46 @@ std::string unknownOption(const CLI::App& app, const std::string& written) {
   return message + " (cgahost " + app.get_name() + " --help lists them)";
 }
 
+// The outputs -o chooses among, by extension.
+constexpr std::pair<const char*, const char*> kOutputExtensions[] = {
+    {".png", "--png"}, {".gif", "--gif"}, {".pbm", "--pbm"}, {".frame", "--frame"}};
+
 }  // namespace
+
+std::optional<std::string> outputsByExtension(const Command& command,
+                                              std::vector<std::string>& words) {
+  if (optionNamed(*command.app, "--output") == nullptr) return std::nullopt;
+  const std::string name = command.app->get_name();
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--") break;
+    std::string value;
+    if (words[i] == "-o" || words[i] == "--output") {
+      if (i + 1 == words.size()) return name + ": " + words[i] + " lacks its FILE";
+      value = words[i + 1];
+      words.erase(words.begin() + static_cast<long>(i));
+    } else if (words[i].starts_with("--output=")) {
+      value = words[i].substr(9);
+    } else if (words[i].starts_with("-o") && words[i].size() > 2 && words[i][2] != '-') {
+      value = words[i].substr(2);
+    } else {
+      continue;
+    }
+    const char* option = nullptr;
+    for (const auto& [extension, output] : kOutputExtensions) {
+      if (value.size() > std::string_view(extension).size() && value.ends_with(extension)) {
+        option = output;
+      }
+    }
+    if (option == nullptr) {
+      return name + ": -o " + printable(value) +
+             (value == "-" ? ": standard output needs its format named (--png -, --gif -, "
+                             "--pbm - or --frame -)"
+                           : ": the extension names no output (.png, .gif, .pbm or .frame)");
+    }
+    words[i] = std::string(option) + "=" + value;
+  }
+  return std::nullopt;
+}
 
 std::vector<std::string> commandFirst(std::span<const std::string> words,
                                       std::span<const Command> commands) {
@@ -133,7 +172,7 @@ std::optional<std::string> commandLineProblem(const Command& command,
     std::string written = isLong ? word.substr(0, equals) : word.substr(0, 2);
     const CLI::Option* option = optionNamed(app, written);
     if (option == nullptr) return unknownOption(app, isLong ? written : word);
-    if (++given[option] > 1 && takesValue(*option)) {
+    if (++given[option] > 1 && option->get_expected_max() == 1) {
       return name + ": " + written + " is given twice";
     }
     const bool inlineValue = isLong ? equals != std::string::npos : word.size() > 2;

@@ -19,6 +19,12 @@ namespace cgahost {
 std::vector<std::string> commandFirst(std::span<const std::string> words,
                                       std::span<const Command> commands);
 
+// -o FILE and --output FILE, for a command that has them, written as the
+// output the file's extension names (.png --png, .gif --gif, .pbm --pbm,
+// .frame --frame); the reason when an extension names none.
+std::optional<std::string> outputsByExtension(const Command& command,
+                                              std::vector<std::string>& words);
+
 // The first problem with the words that follow a command's name, or
 // nullopt. Words after -h or --help are not looked at.
 std::optional<std::string> commandLineProblem(const Command& command,

@@ -235,6 +235,15 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
 }
 
 void addOutputOptions(CLI::App& command, SessionOptions& o) {
+  // The command line turns -o FILE into the option its extension names
+  // (cgahost/command_line_check.hpp) before it is parsed.
+  command
+      .add_option("-o,--output", o.outputs,
+                  "write the output FILE's extension names: .png\n"
+                  "as --png, .gif as --gif, .pbm as --pbm, .frame\n"
+                  "as --frame (-o a.png -o a.gif writes both)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
   addPictureOptions(command, o.picture,
                     "write the screen as a PNG in the colours the\n"
                     "adapter shows (- for standard output)");

@@ -24,9 +24,10 @@ struct SessionOptions {
   std::string every = "1";
   CLI::Option* everyOption = nullptr;
   std::string pngEach;
-  std::string freeKb;     // empty: all free memory
-  std::string driver;     // a driver file to run in the emulator
-  std::string dosFolder;  // DOS's current directory; empty: none
+  std::vector<std::string> outputs;  // -o: only for help, written as the options they stand for
+  std::string freeKb;                // empty: all free memory
+  std::string driver;                // a driver file to run in the emulator
+  std::string dosFolder;             // DOS's current directory; empty: none
   bool quiet = false;
 };
 

@@ -379,6 +379,13 @@ TEST_F(CgahostCli, BadCommandLinesAreToldInPlainWords) {
       {{"--bogus", "run", script},
        "cgahost: run: unknown option '--bogus' (cgahost run --help lists them)"},
       {{"--bogus"}, "cgahost: '--bogus' before a command is no option of any command"},
+      {{"run", script, "-o", "x.jpg"},
+       "cgahost: run: -o x.jpg: the extension names no output (.png, .gif, .pbm or .frame)"},
+      {{"run", script, "-o", "-"},
+       "cgahost: run: -o -: standard output needs its format named (--png -, --gif -, --pbm - or "
+       "--frame -)"},
+      {{"run", script, "-o", "a.png", "--png", "b.png"}, "cgahost: run: --png is given twice"},
+      {{"run", script, "-o"}, "cgahost: run: -o lacks its FILE"},
   };
   for (const auto& c : cases) {
     const Result r = cgahost(c.args);
@@ -415,6 +422,29 @@ TEST_F(CgahostCli, OptionsBeforeTheCommandAndShortOptions) {
   EXPECT_EQ(version.out, cgahost({"--version"}).out);
   EXPECT_TRUE(version.out.starts_with("cgahost 1.")) << version.out;
   EXPECT_EQ(cgahost({"-q", "--help"}).exitCode, 2) << "-q names no command";
+}
+
+// -o FILE writes the output its extension names, as often as it is given.
+TEST_F(CgahostCli, OutputByExtension) {
+  const std::string script = write("scene.cgs",
+                                   "OpenDisplay 1\nSetClipWindow 0 0 319 199\nFillRect 0 0 9 9\n"
+                                   "GetPrintBand 0 2\n")
+                                 .string();
+  const auto path = [this](const char* name) { return (dir_ / name).string(); };
+  ASSERT_EQ(cgahost({"run", script, "--png", path("a.png"), "--gif", path("a.gif"), "--pbm",
+                     path("a.pbm"), "--frame", path("a.frame")})
+                .exitCode,
+            0);
+  const Result r = cgahost({"run", script, "-o", path("b.png"), "--output", path("b.gif"),
+                            "--output=" + path("b.pbm"), "-o" + path("b.frame")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* extension : {".png", ".gif", ".pbm", ".frame"}) {
+    EXPECT_EQ(readBytes(dir_ / (std::string("b") + extension)),
+              readBytes(dir_ / (std::string("a") + extension)))
+        << extension;
+  }
+  EXPECT_EQ(cgahost({"-o", path("c.png"), "run", script}).exitCode, 0) << "before the command too";
+  EXPECT_EQ(readBytes(dir_ / "c.png"), readBytes(dir_ / "a.png"));
 }
 
 // The PNG encoder itself, on a frame with every colour in both banks.
