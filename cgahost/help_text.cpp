@@ -50,7 +50,8 @@ GetPrintBand come the band's rows that the driver left in SaveBuffer, one
 line "band ROW HEX" each: the band row from 0, then its 40 bytes in hex
 (bit 7 of the first byte is column 0; a bit is 1 where the pixel is not 0).
 When an output goes to standard output (-), that text goes to standard
-error instead. Output files are written only after the whole script ran
+error instead; - as an input (a script, a trace, a frame, --driver)
+reads standard input. Output files are written only after the whole script ran
 cleanly, all together; a failed run leaves every file as it was.
 
 Warnings go to standard error and the script goes on; each is given once
