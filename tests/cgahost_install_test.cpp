@@ -77,7 +77,8 @@ TEST_F(CgahostInstall, IntoAPrefixWithEverythingItsCgahostRunsTheReadmeExample) 
             0)
       << log;
   EXPECT_EQ(readBytes(dir_ / "real.frame"), readBytes(dir_ / "native.frame"));
-  EXPECT_EQ(readText(prefix / "share/man/man1/cgahost.1"), cgahost::manPage(cgahost::makeApp()));
+  EXPECT_TRUE(readText(prefix / "share/man/man1/cgahost.1") == cgahost::manPage(cgahost::makeApp()))
+      << "the installed man page is cgahost's own";
 }
 
 // The man page names every command and option; the completion offers
