@@ -49,7 +49,7 @@ void addPictureOptions(CLI::App& command, PictureOptions& options, const std::st
   command.add_option("--png", options.png, pngHelp)->type_name("FILE")->check(fileName());
   options.scaleOption =
       command
-          .add_option("--scale", options.scale,
+          .add_option("-s,--scale", options.scale,
                       "draw each screen pixel of a picture as an N x N\n"
                       "block, N from 1 to " +
                           std::to_string(kMaxScale) + " (default 1: 320 x 200)")

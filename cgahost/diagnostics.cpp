@@ -51,8 +51,29 @@ void Diagnostics::sourceWarn(Warning kind, const std::string& text) {
   if (firstTime(kind)) say(source_ + ": warning: " + text);
 }
 
-void Diagnostics::warn(Warning kind, int line, const std::string& text) {
-  if (firstTime(kind)) say(source_ + ":" + std::to_string(line) + ": warning: " + text);
+void Diagnostics::warn(Warning kind, int line, const std::string& text, int subject) {
+  if (verbosity_ == Verbosity::Quiet) return;
+  for (Given& given : given_) {
+    if (given.kind == kind && given.subject == subject) {
+      ++given.repeats;
+      given.lastLine = line;
+      return;
+    }
+  }
+  given_.push_back({kind, subject, line, line, 0});
+  say(source_ + ":" + std::to_string(line) + ": warning: " + text);
+}
+
+void Diagnostics::reportRepeats(const std::function<void(int line)>& said) {
+  for (Given& given : given_) {
+    if (given.repeats == 0) continue;
+    const std::string times =
+        given.repeats == 1 ? "once more" : std::to_string(given.repeats) + " more times";
+    say(source_ + ":" + std::to_string(given.firstLine) + ": warning: the same warning came up " +
+        times + ", the last at " + placeWord_ + " " + std::to_string(given.lastLine));
+    given.repeats = 0;
+    if (said) said(given.firstLine);
+  }
 }
 
 void Diagnostics::progress(size_t done, size_t total, int line) {

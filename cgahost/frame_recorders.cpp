@@ -61,6 +61,21 @@ std::vector<uint8_t> GifRecorder::finish() {
   return animation_.finish();
 }
 
+bool PngEachRecorder::isPictureName(std::string_view name) {
+  // NNNNNN-lineL-Operation.png
+  const auto digits = [&name](size_t& at) {
+    const size_t start = at;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    return at > start;
+  };
+  size_t at = 0;
+  if (!digits(at) || at < 6 || name.substr(at, 5) != "-line") return false;
+  at += 5;
+  if (!digits(at) || at == name.size() || name[at] != '-' || !name.ends_with(".png")) return false;
+  const std::string_view operation = name.substr(at + 1, name.size() - at - 5);
+  return host::findSlot(operation) != nullptr;
+}
+
 void PngEachRecorder::afterCall(const Statement& statement, const host::Outcome*) {
   ++calls_;
   char name[96];

@@ -41,6 +41,10 @@ class GifRecorder : public CallObserver {
 // ("000012-line20-DrawLine.png"), into a staged folder.
 class PngEachRecorder : public CallObserver {
  public:
+  // Whether a file name is one that a recorder gives its pictures.
+  static bool isPictureName(std::string_view name);
+
+ public:
   PngEachRecorder(const host::Host& host, StagedFolder& folder, int scale, Intensity intensity)
       : host_(host), folder_(folder), scale_(scale), intensity_(intensity) {}
   void afterCall(const Statement& statement, const host::Outcome* outcome) override;

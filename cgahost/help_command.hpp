@@ -1,6 +1,6 @@
-// cgahost help OPERATION: one slot's section of the host interface
-// reference, the words it takes with their meanings and units, its result,
-// its records and what draws nothing, as docs/host-interface.md gives it.
+// cgahost help [OPERATION|TOPIC]: the operations by group, one operation's
+// script form and reference, or a topic of the reference
+// (cgahost/operation_help.hpp).
 #pragma once
 
 #include "cgahost/command_line.hpp"

@@ -50,17 +50,26 @@ GetPrintBand come the band's rows that the driver left in SaveBuffer, one
 line "band ROW HEX" each: the band row from 0, then its 40 bytes in hex
 (bit 7 of the first byte is column 0; a bit is 1 where the pixel is not 0).
 When an output goes to standard output (-), that text goes to standard
-error instead. Output files are written only after the whole script ran
+error instead; - as an input (a script, a trace, a frame, --driver)
+reads standard input. Output files are written only after the whole script ran
 cleanly, all together; a failed run leaves every file as it was.
 
-Warnings go to standard error, once each, and the script goes on: drawing
-while the clip window is still 0 0 0 0 (as the driver starts), bitmap text
-at a zoom factor other than 1 (it draws nothing), a status other than 0, a
-dot-list count or bitmap size that reads past the data the script gave, and
-options that write nothing. --quiet silences them. A run at a terminal that
-takes more than a second shows its progress there.
+Warnings go to standard error and the script goes on; each is given once
+for its operation, with a count of its repeats at the end: drawing while
+the display is closed or the clip window is still 0 0 0 0 (as the driver
+starts), a call that draws nothing for its arguments or its place (corners
+in the wrong order, a radius below 1, a shape wholly outside the clip
+window), a refused SetScale (and the OpenDisplay factor that allows it), a
+colour code outside 0 to 15, bitmap text at a zoom factor other than 1, a
+status other than 0, a dot-list count or bitmap size that reads past the
+data the script gave, a script that ends with the display closed (its
+pictures show text-mode memory), and options that write nothing. --quiet
+silences them. A run at a terminal that takes more than a second shows its
+progress there.
 
-Script language (full reference: README.md, "The script language"):
+Script language (cgahost help script; the operations by group: cgahost
+help; one of them: cgahost help OPERATION; full reference: README.md, "The
+script language"):
   # a comment; blank lines are fine
   OpenDisplay 1                     # numbers: decimal or 0x hex, -32768..65535
   SetClipWindow 0 0 319 199         # the window starts as the point 0 0

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +216,7 @@ void writeStandardOutput(const std::vector<uint8_t>& bytes) {
 StagedFolder::StagedFolder(std::string option, std::string path)
     : option_(std::move(option)), path_(std::move(path)) {
   if (path_.empty()) refuse(option_, "''", "no folder name");
+  if (path_ == "-") refuse(option_, path_, "a folder of pictures cannot go to standard output");
   while (path_.size() > 1 && path_.ends_with('/')) path_.pop_back();
   struct stat info {};
   if (stat(path_.c_str(), &info) == 0) {
@@ -273,6 +275,7 @@ void StagedFolder::commit() {
       }
     }
     rmdir(staging_.c_str());
+    removeEarlier();
   } else {
     // mkdtemp made the folder private; give it the usual permissions.
     (void)chmod(staging_.c_str(), 0777 & ~currentUmask());
@@ -284,6 +287,20 @@ void StagedFolder::commit() {
   stagingSlot_ = -1;
   staging_.clear();
   names_.clear();
+}
+
+void StagedFolder::removeEarlier() const {
+  if (!earlier_) return;
+  std::error_code error;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(path_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(error) && !entry.is_symlink(error) && earlier_(name) &&
+        std::find(names_.begin(), names_.end(), name) == names_.end()) {
+      stale.push_back(entry.path());
+    }
+  }
+  for (const std::filesystem::path& file : stale) std::filesystem::remove(file, error);
 }
 
 void StagedFolder::discard() {

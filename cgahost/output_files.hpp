@@ -15,9 +15,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cgahost {
@@ -78,11 +80,17 @@ class StagedFolder {
   // Throws OutputError when an entry of the target folder with a name of
   // ours is not a regular file.
   void check() const;
-  // Moves the files into the target folder.
+  // Moves the files into the target folder, and removes from it the files
+  // of ours (earlier's choice) that this run did not make, so that it holds
+  // this run's files alone.
   void commit();
+  void replacesEarlier(std::function<bool(std::string_view name)> earlier) {
+    earlier_ = std::move(earlier);
+  }
 
  private:
   void discard();
+  void removeEarlier() const;
 
   std::string option_;
   std::string path_;
@@ -90,6 +98,7 @@ class StagedFolder {
   std::string staging_;  // empty until open()
   int stagingSlot_ = -1;
   std::vector<std::string> names_;
+  std::function<bool(std::string_view)> earlier_;
 };
 
 // The outputs of one run, committed together.

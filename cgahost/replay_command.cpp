@@ -6,6 +6,7 @@
 
 #include "cgahost/diagnostics.hpp"
 #include "cgahost/run_session.hpp"
+#include "cgahost/script_file.hpp"
 #include "cgahost/trace_file.hpp"
 
 namespace cgahost {
@@ -24,6 +25,7 @@ std::optional<SessionCalls> readCalls(const ReplayOptions& o, Diagnostics& diagn
   SessionCalls calls;
   calls.magic = trace->header().magic;
   calls.count = trace->calls();
+  calls.trace = true;
   if (!o.calls.empty()) {
     const auto wanted = static_cast<size_t>(parseWholeNumber(o.calls).value_or(0));
     if (wanted > calls.count) {
@@ -52,7 +54,7 @@ Command addReplayCommand(CLI::App& app) {
                          "Makes the calls that the tracing driver file cgatrace.exe recorded in\n"
                          "TRACE (CGATRACE.BIN) on the driver in a simulated PC, and writes what\n"
                          "ends up on the screen, as cgahost run does for a script.");
-  replay->add_option("TRACE", o.trace, "the trace that cgatrace.exe wrote")
+  replay->add_option("TRACE", o.trace, "the trace that cgatrace.exe wrote (- for standard input)")
       ->required()
       ->type_name("");
   addOutputOptions(*replay, o.session);
@@ -69,7 +71,7 @@ Command addReplayCommand(CLI::App& app) {
       "cut short is replayed up to its last whole call, with a warning.");
   return Command{replay, "cgahost replay TRACE [options]", [options] {
                    const ReplayOptions& o = *options;
-                   return runSession(o.session, o.trace, [&o](Diagnostics& diagnostics) {
+                   return runSession(o.session, inputName(o.trace), [&o](Diagnostics& diagnostics) {
                      return readCalls(o, diagnostics);
                    });
                  }};

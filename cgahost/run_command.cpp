@@ -8,6 +8,7 @@
 #include "cgahost/run_session.hpp"
 #include "cgahost/script.hpp"
 #include "cgahost/script_file.hpp"
+#include "cgahost/trace_file.hpp"
 
 namespace cgahost {
 namespace {
@@ -26,6 +27,17 @@ std::optional<ParsedScript> readScript(const std::string& path, Diagnostics& dia
   const std::optional<std::string> text = readWholeFile(path, error);
   if (!text) {
     diagnostics.sourceError("cannot read the script: " + error);
+    return std::nullopt;
+  }
+  // One line for what is no script, and the command for a trace.
+  if (isTrace({reinterpret_cast<const uint8_t*>(text->data()), text->size()})) {
+    diagnostics.sourceError("this is a trace of the tracing driver, not a script: cgahost replay " +
+                            printable(path) + " makes its calls, and cgahost trace-to-script " +
+                            printable(path) + " writes them as a script");
+    return std::nullopt;
+  }
+  if (std::optional<std::string> binary = binaryProblem(*text)) {
+    diagnostics.sourceError("not a script: " + *binary);
     return std::nullopt;
   }
   ParsedScript script = parseScript(*text);
@@ -59,7 +71,9 @@ Command addRunCommand(CLI::App& app) {
                          "Loads the CGA 320x200 four-colour display driver into a simulated PC,\n"
                          "runs the driver operations listed in SCRIPT, one per line, and writes\n"
                          "what ends up on the screen.");
-  run->add_option("SCRIPT", o.script, "the script of operations")->required()->type_name("");
+  run->add_option("SCRIPT", o.script, "the script of operations (- for standard input)")
+      ->required()
+      ->type_name("");
   addOutputOptions(*run, o.session);
   run->add_option("--magic", o.magic,
                   "magic word of the load record (default 0xA55B:\n"
@@ -71,9 +85,9 @@ Command addRunCommand(CLI::App& app) {
   run->footer(scriptReference());
   return Command{run, "cgahost run SCRIPT [options]", [options] {
                    const RunOptions& o = *options;
-                   return runSession(o.session, o.script, [&o](Diagnostics& diagnostics) {
-                     return readCalls(o, diagnostics);
-                   });
+                   return runSession(
+                       o.session, inputName(o.script),
+                       [&o](Diagnostics& diagnostics) { return readCalls(o, diagnostics); });
                  }};
 }
 

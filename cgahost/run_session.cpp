@@ -14,6 +14,7 @@
 #include "cgahost/output_files.hpp"
 #include "cgahost/png_writer.hpp"
 #include "cgahost/runner.hpp"
+#include "cgahost/script_file.hpp"
 #include "cgahost/script_warnings.hpp"
 #include "host/backend.hpp"
 #include "host/emulator_backend.hpp"
@@ -36,6 +37,22 @@ class ProgressObserver : public CallObserver {
   size_t total_;
   size_t done_ = 0;
 };
+
+// --driver -: the driver file's bytes from standard input.
+std::unique_ptr<host::Backend> driverFromStandardInput() {
+  std::string error;
+  const std::optional<std::string> bytes = readWholeFile("-", error);
+  if (!bytes) throw host::HostError("cannot read the driver file on standard input: " + error);
+  if (bytes->size() > host::kMaxDriverFileBytes) {
+    throw host::HostError("the driver file on standard input is larger than " +
+                          std::to_string(host::kMaxDriverFileBytes) + " bytes");
+  }
+  try {
+    return host::makeEmulatorBackend({bytes->begin(), bytes->end()});
+  } catch (const host::HostError& e) {
+    throw host::HostError(std::string("the driver file on standard input: ") + e.what());
+  }
+}
 
 bool anyPicture(const SessionOptions& o) {
   return !o.picture.png.empty() || !o.gif.empty() || !o.pngEach.empty();
@@ -102,9 +119,12 @@ int runLoaded(const SessionOptions& o, const SessionCalls& calls, host::Host& ho
   }
   if (error) {
     diagnostics.error(error->line, error->reason);
+    diagnostics.reportRepeats();
     return kExitFailure;
   }
   diagnostics.clearProgress();
+  diagnostics.reportRepeats();
+  if (!o.quiet) warnings.finish(calls.trace);
   if (runner.outputError() != 0) {
     diagnostics.error("cannot write " + textStream + ": " + std::strerror(runner.outputError()));
     return kExitFailure;
@@ -153,7 +173,10 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
       if (!path->empty()) targets.push_back(checkTarget(option, *path));
     }
     checkDistinct(targets);
-    if (!o.pngEach.empty()) pngEach.emplace("--png-each", o.pngEach);
+    if (!o.pngEach.empty()) {
+      pngEach.emplace("--png-each", o.pngEach);
+      pngEach->replacesEarlier(PngEachRecorder::isPictureName);
+    }
   } catch (const OutputError& error) {
     diagnostics.error(error.what());
     return kExitFailure;
@@ -164,8 +187,9 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
 
   std::unique_ptr<host::Backend> backend;
   try {
-    backend =
-        o.driver.empty() ? host::makeNativeBackend() : host::makeEmulatorBackendFromFile(o.driver);
+    backend = o.driver.empty()  ? host::makeNativeBackend()
+              : o.driver == "-" ? driverFromStandardInput()
+                                : host::makeEmulatorBackendFromFile(o.driver);
   } catch (const host::HostError& error) {
     diagnostics.error(error.what());
     return kExitFailure;
@@ -200,6 +224,7 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
   }
 
   try {
+    if (calls->trace) diagnostics.placeWord("call");
     return runLoaded(o, *calls, host, runner,
                      textToStandardError ? "standard error" : "standard output", diagnostics,
                      targets, pngEach);
@@ -210,6 +235,15 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
 }
 
 void addOutputOptions(CLI::App& command, SessionOptions& o) {
+  // The command line turns -o FILE into the option its extension names
+  // (cgahost/command_line_check.hpp) before it is parsed.
+  command
+      .add_option("-o,--output", o.outputs,
+                  "write the output FILE's extension names: .png\n"
+                  "as --png, .gif as --gif, .pbm as --pbm, .frame\n"
+                  "as --frame (-o a.png -o a.gif writes both)")
+      ->type_name("FILE")
+      ->allow_extra_args(false);
   addPictureOptions(command, o.picture,
                     "write the screen as a PNG in the colours the\n"
                     "adapter shows (- for standard output)");
@@ -244,7 +278,9 @@ void addOutputOptions(CLI::App& command, SessionOptions& o) {
       .add_option("--png-each", o.pngEach,
                   "write a PNG after every call into the folder\n"
                   "DIR, named by call, line and operation\n"
-                  "(000001-line3-SetClipWindow.png, ...)")
+                  "(000001-line3-SetClipWindow.png, ...); the\n"
+                  "pictures an earlier run left there are removed,\n"
+                  "so that DIR shows this run alone")
       ->type_name("DIR")
       ->check(fileName());
 }
@@ -260,8 +296,9 @@ void addDriverOptions(CLI::App& command, SessionOptions& o) {
   command
       .add_option("--driver", o.driver,
                   "make the calls on this driver file (the 16-bit\n"
-                  "DOS executable, such as build/release/cgadrv.exe)\n"
-                  "in the x86 emulator, instead of the native driver")
+                  "DOS executable, such as build/release/cgadrv.exe;\n"
+                  "- for standard input) in the x86 emulator, instead\n"
+                  "of the native driver")
       ->type_name("FILE")
       ->check(fileName());
   command
@@ -272,7 +309,7 @@ void addDriverOptions(CLI::App& command, SessionOptions& o) {
                   "can make none")
       ->type_name("DIR")
       ->check(fileName());
-  command.add_flag("--quiet", o.quiet, std::string("no warnings"));
+  command.add_flag("-q,--quiet", o.quiet, std::string("no warnings"));
 }
 
 }  // namespace cgahost

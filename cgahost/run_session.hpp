@@ -24,9 +24,10 @@ struct SessionOptions {
   std::string every = "1";
   CLI::Option* everyOption = nullptr;
   std::string pngEach;
-  std::string freeKb;     // empty: all free memory
-  std::string driver;     // a driver file to run in the emulator
-  std::string dosFolder;  // DOS's current directory; empty: none
+  std::vector<std::string> outputs;  // -o: only for help, written as the options they stand for
+  std::string freeKb;                // empty: all free memory
+  std::string driver;                // a driver file to run in the emulator
+  std::string dosFolder;             // DOS's current directory; empty: none
   bool quiet = false;
 };
 
@@ -44,6 +45,7 @@ struct SessionCalls {
   uint16_t magic = 0;
   std::function<bool(Statement&)> next;
   size_t count = 0;
+  bool trace = false;  // a trace's calls, named by their numbers
 };
 
 // Reads the calls, reporting what is wrong; nullopt when they cannot be run.

@@ -1,7 +1,9 @@
 #include "cgahost/script.hpp"
 
+#include <algorithm>
 #include <cctype>
 
+#include "cgahost/suggestions.hpp"
 #include "host/hex.hpp"
 #include "host/host.hpp"
 #include "host/inputs.hpp"
@@ -190,6 +192,23 @@ std::vector<Token> tokenize(std::string_view line) {
 
 // ---- Numbers --------------------------------------------------------------
 
+// What a word that is no number was likely meant as.
+std::string numberHint(std::string_view text) {
+  if (text.find(',') != std::string_view::npos) {
+    return "; arguments and list words are separated by spaces, not commas";
+  }
+  if (text.find_first_of("()") != std::string_view::npos) {
+    return "; a script writes no parentheses: the arguments follow the name, separated by spaces";
+  }
+  const bool hexDigits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return digitValue(c, 16) >= 0;
+  });
+  if (hexDigits) {
+    return "; a hex number starts with 0x, as in 0x" + std::string(text);
+  }
+  return "";
+}
+
 // A number as written, checked against the 16-bit range. `what` names the
 // place for the message.
 int32_t checkedNumber(std::string_view text, const std::string& what) {
@@ -210,7 +229,8 @@ int32_t checkedNumber(std::string_view text, const std::string& what) {
     if (digit >= 0 && value < 1'000'000) value = value * base + digit;
   }
   if (!wellFormed) {
-    fail(what + ": '" + std::string(text) + "' is not a number (decimal or 0x hex)");
+    fail(what + ": '" + std::string(text) + "' is not a number (decimal or 0x hex)" +
+         numberHint(text));
   }
   if (negative) value = -value;
   if (!host::fitsWord(value)) fail(what + ": " + std::string(text) + " " + host::kWordRangeMessage);
@@ -271,32 +291,77 @@ Argument inputArgument(const Token& token, const host::ArgumentDecl& arg, const 
 
 // ---- Statements -----------------------------------------------------------
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
+const std::vector<std::string>& operationNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const host::SlotInfo& info : host::slots()) all.push_back(info.name);
+    all.push_back("Call");
+    return all;
+  }();
+  return names;
+}
+
 std::string unknownOperationMessage(const std::string& name) {
-  const std::string unknown = "unknown operation '" + printable(name) + "'";
-  for (const host::SlotInfo& info : host::slots()) {
-    if (sameIgnoringCase(info.name, name)) return unknown + " (did you mean " + info.name + "?)";
-  }
-  if (sameIgnoringCase(name, "Call")) return unknown + " (did you mean Call?)";
-  return unknown;
+  return "unknown operation '" + printable(name) + "'" + didYouMean(name, operationNames());
 }
 
 namespace {
 
-[[noreturn]] void unknownOperation(const std::string& name) {
+// The line written as a script writes it: no parentheses or commas.
+std::string withoutParentheses(std::string_view line) {
+  std::string words;
+  bool space = true;
+  for (const char c : line.substr(0, line.find('#'))) {
+    const bool separator = c == '(' || c == ')' || c == ',' || c == ';' || isSpace(c);
+    if (separator) {
+      space = true;
+      continue;
+    }
+    if (space && !words.empty()) words += ' ';
+    words += c;
+    space = false;
+  }
+  return words;
+}
+
+[[noreturn]] void unknownOperation(const std::string& name, std::string_view line) {
+  // DrawLine(0, 0, 5, 5): a call written as in C.
+  const size_t open = name.find('(');
+  if (open != std::string::npos && open > 0) {
+    const std::string before = name.substr(0, open);
+    const host::SlotInfo* info = host::findSlot(before);
+    if (info != nullptr || before == "Call") {
+      fail("unknown operation '" + printable(name) +
+           "': a script writes no parentheses, "
+           "only the name and its arguments separated by spaces (" +
+           printable(withoutParentheses(line)) + ")");
+    }
+  }
   fail(unknownOperationMessage(name));
+}
+
+// What is likely wrong with a line of the wrong length.
+std::string countHint(const std::vector<Token>& tokens, const host::SlotInfo& info) {
+  bool commas = false, parentheses = false;
+  for (const Token& token : tokens) {
+    if (token.kind != TokenKind::Word) continue;
+    commas |= token.text.find(',') != std::string::npos;
+    parentheses |= token.text.find_first_of("()") != std::string::npos;
+  }
+  bool takesList = false;
+  for (const host::ArgumentDecl& arg : info.args) {
+    takesList |= arg.shown() == host::Shown::Words || arg.shown() == host::Shown::Bytes;
+  }
+  if (parentheses && takesList) {
+    return "; a word list is written in brackets, [1 2 3 4], not parentheses";
+  }
+  if (parentheses) {
+    return "; a script writes no parentheses: the arguments follow the name, separated by spaces";
+  }
+  if (commas) return "; arguments are separated by spaces, not commas";
+  return "";
 }
 
 const std::string kLastSlot = std::to_string(host::kSlotCount - 1);
@@ -334,12 +399,14 @@ Statement rawCall(const std::vector<Token>& tokens, int line) {
   return statement;
 }
 
-Statement namedCall(const std::vector<Token>& tokens, int line) {
+Statement namedCall(const std::vector<Token>& tokens, int lineNumber, std::string_view line) {
   const std::string& name = tokens[0].text;
   const host::SlotInfo* info = host::findSlot(name);
-  if (info == nullptr) unknownOperation(name);
-  if (std::optional<std::string> count = host::countProblem(*info, tokens.size() - 1)) fail(*count);
-  Statement statement{line, info->slot, false, {}, {}};
+  if (info == nullptr) unknownOperation(name, line);
+  if (std::optional<std::string> count = host::countProblem(*info, tokens.size() - 1)) {
+    fail(*count + countHint(tokens, *info));
+  }
+  Statement statement{lineNumber, info->slot, false, {}, {}};
   size_t next = 1;
   for (const host::ArgumentDecl& arg : info->args) {
     if (arg.isOutput()) continue;
@@ -349,12 +416,12 @@ Statement namedCall(const std::vector<Token>& tokens, int line) {
 }
 
 // A line with at least one token.
-Statement parseLine(const std::vector<Token>& tokens, int line) {
+Statement parseLine(const std::vector<Token>& tokens, int lineNumber, std::string_view line) {
   if (tokens[0].kind != TokenKind::Word) {
     fail("expected an operation name, got " + describe(tokens[0]));
   }
-  if (tokens[0].text == "Call") return rawCall(tokens, line);
-  return namedCall(tokens, line);
+  if (tokens[0].text == "Call") return rawCall(tokens, lineNumber);
+  return namedCall(tokens, lineNumber, line);
 }
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -374,6 +441,39 @@ std::string printable(std::string_view text) {
   return shown;
 }
 
+std::optional<std::string> binaryProblem(std::string_view text) {
+  constexpr size_t kLooked = 4096;
+  const std::string_view start = text.substr(0, kLooked);
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    return "it holds binary data, not a script's text (a NUL byte at offset " +
+           std::to_string(nul) + ")";
+  }
+  size_t odd = 0;
+  for (size_t i = 0; i < start.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(start[i]);
+    if ((byte >= 0x20 && byte < 0x7F) || byte == '\n' || byte == '\r' || byte == '\t') continue;
+    // A UTF-8 sequence: a lead byte and its continuation bytes.
+    const size_t length = byte >= 0xF0 && byte < 0xF5   ? 4
+                          : byte >= 0xE0 && byte < 0xF0 ? 3
+                          : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                        : 0;
+    bool sequence = length > 0 && i + length <= start.size();
+    for (size_t k = 1; sequence && k < length; ++k) {
+      sequence = (static_cast<unsigned char>(start[i + k]) & 0xC0) == 0x80;
+    }
+    if (sequence) {
+      i += length - 1;
+      continue;
+    }
+    ++odd;
+  }
+  if (odd * 3 > start.size()) {
+    return "it holds binary data, not a script's text (" + std::to_string(odd) + " of its first " +
+           std::to_string(start.size()) + " bytes are neither text nor UTF-8)";
+  }
+  return std::nullopt;
+}
+
 ParsedScript parseScript(std::string_view text) {
   ParsedScript script;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -388,7 +488,7 @@ ParsedScript parseScript(std::string_view text) {
     start = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
     try {
       std::vector<Token> tokens = tokenize(line);
-      if (!tokens.empty()) script.statements.push_back(parseLine(tokens, lineNumber));
+      if (!tokens.empty()) script.statements.push_back(parseLine(tokens, lineNumber, line));
     } catch (const LineError& error) {
       // The reason quotes the script's own bytes; keep control bytes and
       // bytes above 7Eh off the terminal.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,12 +46,21 @@ struct ParsedScript {
 // statements are only meant to be run when there are none.
 ParsedScript parseScript(std::string_view text);
 
+// Why bytes are no script at all, or nullopt: a NUL byte, or mostly bytes
+// that are neither printable ASCII, white space nor UTF-8, in the first
+// 4 KB. A script with a few odd bytes is read line by line instead.
+std::optional<std::string> binaryProblem(std::string_view text);
+
 // The text with every byte outside printable ASCII (20h to 7Eh) written as
 // \xNN, for messages that quote a script.
 std::string printable(std::string_view text);
 
-// "unknown operation 'NAME'", with the operation a case-insensitive match
-// suggests.
+// The names a line may start with: every operation's, in slot order, and
+// Call.
+const std::vector<std::string>& operationNames();
+
+// "unknown operation 'NAME'", with the name it most likely meant
+// (cgahost/suggestions.hpp).
 std::string unknownOperationMessage(const std::string& name);
 
 }  // namespace cgahost

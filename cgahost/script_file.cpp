@@ -9,15 +9,23 @@
 
 namespace cgahost {
 
+std::string inputName(const std::string& path) {
+  return path == "-" ? "standard input" : path;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return std::nullopt;
   }
   struct stat info {};
+  const auto done = [&] {
+    if (!standardInput) close(fd);
+  };
   if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    close(fd);
+    done();
     error = "it is a folder";
     return std::nullopt;
   }
@@ -28,13 +36,13 @@ std::optional<std::string> readWholeFile(const std::string& path, std::string& e
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = std::strerror(errno);
-      close(fd);
+      done();
       return std::nullopt;
     }
     if (got == 0) break;
     text.append(chunk, static_cast<size_t>(got));
   }
-  close(fd);
+  done();
   return text;
 }
 

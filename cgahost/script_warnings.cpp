@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "cgahost/draws_nothing.hpp"
 #include "cgahost/driver_state.hpp"
 #include "frame/record_sizes.hpp"
 #include "host/slots.hpp"
+#include "state/scale_table.hpp"
 
 namespace cgahost {
 namespace {
@@ -22,6 +24,23 @@ std::string statusMeaning(uint32_t status) {
 
 int16_t word(const host::Value& value) {
   return static_cast<int16_t>(value.number);
+}
+
+constexpr int kOpenDisplay = cga::SlotNamed("OpenDisplay");
+constexpr int kCloseDisplay = cga::SlotNamed("CloseDisplay");
+constexpr int kAllocBuffers = cga::SlotNamed("AllocBuffers");
+constexpr int kSetColour = cga::SlotNamed("SetColour");
+constexpr int kSetScale = cga::SlotNamed("SetScale");
+static_assert(kOpenDisplay < cga::kSlotCount && kCloseDisplay < cga::kSlotCount &&
+              kAllocBuffers < cga::kSlotCount && kSetColour < cga::kSlotCount &&
+              kSetScale < cga::kSlotCount);
+
+constexpr int kLastHostColour = 15;
+
+// The one number a SetColour or SetScale call gives, named or raw.
+int32_t onlyNumber(const Statement& statement) {
+  if (statement.raw) return statement.words.empty() ? 0 : statement.words[0];
+  return statement.inputs.empty() ? 0 : statement.inputs[0].number;
 }
 
 // The call's input of this kind; the slot must take one.
@@ -53,26 +72,104 @@ int orientationOf(uint8_t code) {
 void ScriptWarnings::beforeCall(const Statement& statement) {
   const host::SlotInfo& info = host::slots()[statement.slot];
   const std::string& name = info.name;
-  if (info.clip != host::Clip::None) {
-    const cga::GraphicsState state = driverDataOf(host_).graphics;
-    if (state.xmin == 0 && state.ymin == 0 && state.xmax == 0 && state.ymax == 0) {
-      diagnostics_.warn(Warning::ClipWindowUnset, statement.line,
-                        name +
-                            " draws while the clip window is still 0 0 0 0, as the driver "
-                            "starts: only the point (0, 0) can be drawn (set a window first, "
-                            "such as SetClipWindow 0 0 319 199)");
+  const cga::DriverData data = driverDataOf(host_);
+  const cga::GraphicsState& state = data.graphics;
+  zoomBefore_ = state.zoom;
+  const bool draws = info.clip != host::Clip::None;
+  if (draws && data.display.openFlag != cga::kDisplayOpen) {
+    diagnostics_.warn(
+        Warning::DisplayClosed, statement.line,
+        name + (opened_ ? " draws after CloseDisplay: the display is back in text mode, so the "
+                          "drawing lands in text-mode memory and the pictures show it over the "
+                          "text screen's bytes, in the text palette (draw before CloseDisplay, or "
+                          "OpenDisplay again)"
+                        : " draws before OpenDisplay: the display is still in text mode, so the "
+                          "drawing lands in text-mode memory and the pictures show it over the "
+                          "text screen's bytes, in the text palette (OpenDisplay 1 first)"));
+  }
+  const bool windowUnset = state.xmin == 0 && state.ymin == 0 && state.xmax == 0 && state.ymax == 0;
+  if (draws && windowUnset) {
+    diagnostics_.warn(Warning::ClipWindowUnset, statement.line,
+                      name +
+                          " draws while the clip window is still 0 0 0 0, as the driver "
+                          "starts: only the point (0, 0) can be drawn (set a window first, "
+                          "such as SetClipWindow 0 0 319 199)");
+  }
+  if (info.clip == host::Clip::WindowAtFactorOne && state.zoom != 1) {
+    diagnostics_.warn(Warning::TextAtFactor, statement.line,
+                      name + " draws nothing at zoom factor " + std::to_string(state.zoom) +
+                          ": bitmap text is drawn at factor 1 only (SetScale 1 first, or "
+                          "use stroke text such as DrawSizedTextAt)");
+  }
+  // While the window is 0 0 0 0 the warning above says why shapes miss it.
+  if (!(draws && windowUnset)) {
+    if (std::optional<NothingDrawn> nothing = whyNothingIsDrawn(statement, data)) {
+      diagnostics_.warn(nothing->kind, statement.line, nothing->reason, statement.slot);
     }
   }
-  if (info.clip == host::Clip::WindowAtFactorOne) {
-    const int zoom = driverDataOf(host_).graphics.zoom;
-    if (zoom != 1) {
-      diagnostics_.warn(Warning::TextAtFactor, statement.line,
-                        name + " draws nothing at zoom factor " + std::to_string(zoom) +
-                            ": bitmap text is drawn at factor 1 only (SetScale 1 first, or "
-                            "use stroke text such as DrawSizedTextAt)");
-    }
-  }
+  if (statement.slot == kSetColour) checkColour(statement);
   if (!statement.raw) checkRecordSizes(statement, info);
+}
+
+// Host colours are 0 to 15, and the driver takes the low byte of the word.
+void ScriptWarnings::checkColour(const Statement& statement) {
+  const int32_t given = onlyNumber(statement);
+  if (given >= 0 && given <= kLastHostColour) return;
+  const int low = given & 0xFF;
+  const std::string call = "SetColour " + std::to_string(given);
+  diagnostics_.warn(
+      Warning::ColourOutOfRange, statement.line,
+      low > kLastHostColour
+          ? call + " changes nothing: only its low byte counts, " + std::to_string(low) +
+                ", and a code above 15 leaves the colour as it was (host colours are 0 to 15)"
+          : call + " sets colour " + std::to_string(low) +
+                ": only its low byte counts (host colours are 0 to 15)");
+}
+
+// A refused factor leaves the zoom factor as it was: say what would allow it.
+void ScriptWarnings::checkScale(const Statement& statement) {
+  const cga::DriverData data = driverDataOf(host_);
+  const cga::GraphicsState& g = data.graphics;
+  const auto asked = static_cast<int16_t>(onlyNumber(statement));
+  if (g.zoom == asked) return;
+  std::string why;
+  if (asked < 1) {
+    why = "factors below 1 are refused";
+  } else {
+    const int32_t needed = cga::ScaleTableSpan(asked, data.device.xExtent);
+    const int32_t factor = (needed + data.device.xExtent - 1) / data.device.xExtent;
+    const std::string opening = "OpenDisplay " + std::to_string(factor) + " or a larger factor";
+    if (g.tableSegment == 0) {
+      why = "no ScaleTable is held" +
+            std::string(askedFactor_ == 1 ? " (OpenDisplay 1 takes none)"
+                                          : " (FreeBuffers gave it back, or it could not be had)") +
+            ": " + opening + " takes one";
+    } else {
+      why = "the ScaleTable held has " + std::to_string(g.tableEntries) + " entries and factor " +
+            std::to_string(asked) + " needs " + std::to_string(needed) +
+            ": close the display and open it with " + opening;
+    }
+  }
+  diagnostics_.warn(Warning::ScaleRefused, statement.line,
+                    "SetScale " + std::to_string(asked) + " is refused and the zoom factor stays " +
+                        std::to_string(zoomBefore_) + ": " + why);
+}
+
+int ScriptWarnings::finish(bool trace) {
+  if (lastClose_ == 0 || driverDataOf(host_).display.openFlag == cga::kDisplayOpen) return 0;
+  const std::string shows =
+      "the pictures show what text mode left in video memory, in the text palette (light cyan, "
+      "light magenta, white), not the drawing; ";
+  diagnostics_.warn(Warning::EndsClosed, lastClose_,
+                    trace
+                        ? "the trace ends with the display closed (CloseDisplay, call " +
+                              std::to_string(lastClose_) + "): " + shows + "--calls " +
+                              std::to_string(lastClose_ - 1) + " shows the screen before it"
+                        : "the script ends with the display closed (CloseDisplay at line " +
+                              std::to_string(lastClose_) + "): " + shows +
+                              "end the script before CloseDisplay, or see each call's screen with "
+                              "--png-each");
+  return lastClose_;
 }
 
 // The records whose size their call's words give: a dot list and a bitmap.
@@ -132,6 +229,12 @@ void ScriptWarnings::checkTurnedSize(int line, const std::string& name, const Bi
 }
 
 void ScriptWarnings::afterCall(const Statement& statement, const host::Outcome* outcome) {
+  if (statement.slot == kOpenDisplay) opened_ = true;
+  if (statement.slot == kCloseDisplay) lastClose_ = statement.line;
+  if ((statement.slot == kOpenDisplay || statement.slot == kAllocBuffers) && !statement.raw) {
+    askedFactor_ = static_cast<uint16_t>(statement.inputs[0].number);
+  }
+  if (statement.slot == kSetScale) checkScale(statement);
   if (outcome == nullptr) return;
   const host::Output* status = outcome->find("status");
   if (status != nullptr && status->value != 0) {
@@ -140,7 +243,8 @@ void ScriptWarnings::afterCall(const Statement& statement, const host::Outcome* 
                       name + " reported status " + std::to_string(status->value) + " (" +
                           statusMeaning(status->value) +
                           "): the driver holds fewer buffers than asked, and what needs them "
-                          "draws nothing");
+                          "draws nothing",
+                      statement.slot);
   }
 }
 

@@ -1,9 +1,12 @@
 // Warnings about calls that a user almost never means, given while the
-// script runs and without stopping it: drawing before a clip window is
-// set, bitmap text at a zoom factor other than 1, a failure status from
-// OpenDisplay or AllocBuffers, a dot-list count or bitmap size that reads
-// past the data the script wrote, and a turned bitmap drawn with other rows
-// or bytes a row than the turn gives it.
+// script runs and without stopping it: drawing while the display is closed
+// or before a clip window is set, bitmap text at a zoom factor other than
+// 1, a refused SetScale, a colour code outside 0 to 15, a call that draws
+// nothing for its arguments (cgahost/draws_nothing.hpp), a failure status
+// from OpenDisplay or AllocBuffers, a dot-list count or bitmap size that
+// reads past the data the script wrote, a turned bitmap drawn with other
+// rows or bytes a row than the turn gives it; and at the end, calls that
+// leave the display closed, so that the pictures show text-mode memory.
 #pragma once
 
 #include "cgahost/diagnostics.hpp"
@@ -20,6 +23,12 @@ class ScriptWarnings : public CallObserver {
   void beforeCall(const Statement& statement) override;
   void afterCall(const Statement& statement, const host::Outcome* outcome) override;
 
+  // After the last call: the warning for calls that end with the display
+  // closed. Returns the line it names, 0 when it gives none. For a trace
+  // (its calls named by number) it says how --calls shows the screen
+  // before the closing call.
+  int finish(bool trace = false);
+
  private:
   // A bitmap's words that size it.
   struct BitmapSize {
@@ -28,9 +37,15 @@ class ScriptWarnings : public CallObserver {
   };
   void checkRecordSizes(const Statement& statement, const host::SlotInfo& info);
   void checkTurnedSize(int line, const std::string& name, const BitmapSize& given);
+  void checkColour(const Statement& statement);
+  void checkScale(const Statement& statement);
 
   const host::Host& host_;
   Diagnostics& diagnostics_;
+  int16_t zoomBefore_ = 1;
+  bool opened_ = false;       // an OpenDisplay has run
+  int lastClose_ = 0;         // the line of the last CloseDisplay
+  uint16_t askedFactor_ = 0;  // the factor of the last OpenDisplay or AllocBuffers
 };
 
 // Bytes DrawDotList reads for `count` from these list bytes: the base,

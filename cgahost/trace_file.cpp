@@ -302,12 +302,16 @@ TraceFile::~TraceFile() = default;
 
 void TraceFile::rewind() {
   open_ = std::make_unique<Open>();
-  open_->fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (open_->fd < 0) throw TraceFileError(std::strerror(errno));
+  // Standard input ("-") is read whole, once, whatever it is.
+  const bool standardInput = path_ == "-";
   struct stat info {};
-  if (fstat(open_->fd, &info) != 0) throw TraceFileError(std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw TraceFileError("it is a folder");
-  if (!S_ISREG(info.st_mode) || whole_) {
+  if (!standardInput) {
+    open_->fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (open_->fd < 0) throw TraceFileError(std::strerror(errno));
+    if (fstat(open_->fd, &info) != 0) throw TraceFileError(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw TraceFileError("it is a folder");
+  }
+  if (standardInput || !S_ISREG(info.st_mode) || whole_) {
     // A pipe or a device cannot be read twice: it is read whole, once.
     if (!whole_) {
       std::string error;

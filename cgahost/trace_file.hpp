@@ -74,7 +74,8 @@ class TraceFileError : public std::runtime_error {
 class TraceFile {
  public:
   // Throws TraceFileError when the file cannot be read, and TraceError
-  // when it is no trace. A pipe or a device is read whole.
+  // when it is no trace. A pipe or a device is read whole, and so is
+  // standard input, "-".
   explicit TraceFile(std::string path);
   ~TraceFile();
   TraceFile(const TraceFile&) = delete;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "cgahost/diagnostics.hpp"
+#include "cgahost/script_file.hpp"
 #include "cgahost/trace_file.hpp"
 
 namespace cgahost {
@@ -15,12 +16,13 @@ namespace {
 
 // The script a line at a time, as the trace is read.
 int writeScript(const std::string& path) {
-  Diagnostics diagnostics(std::cerr, path, Verbosity::Warnings, ProgressDisplay::Off);
+  Diagnostics diagnostics(std::cerr, inputName(path), Verbosity::Warnings, ProgressDisplay::Off);
   const std::unique_ptr<TraceFile> trace = openTraceFile(path, diagnostics);
   if (!trace) return kExitFailure;
   try {
-    std::cout << traceScriptHeader(trace->header(), trace->calls(),
-                                   std::filesystem::path(path).filename().string());
+    std::cout << traceScriptHeader(
+        trace->header(), trace->calls(),
+        path == "-" ? inputName(path) : std::filesystem::path(path).filename().string());
     TraceCall call;
     while (std::cout && trace->next(call)) std::cout << traceScriptLine(call);
   } catch (const std::runtime_error& e) {  // the file changed while it was read
@@ -45,7 +47,7 @@ Command addTraceScriptCommand(CLI::App& app) {
                          "Writes the calls that the tracing driver file cgatrace.exe recorded in\n"
                          "TRACE as a cgahost script on standard output, one operation a line,\n"
                          "with the records as literals: a script to read, edit and run.");
-  command->add_option("TRACE", *path, "the trace that cgatrace.exe wrote")
+  command->add_option("TRACE", *path, "the trace that cgatrace.exe wrote (- for standard input)")
       ->required()
       ->type_name("");
   return Command{command, "cgahost trace-to-script TRACE", [path] { return writeScript(*path); }};

@@ -13,6 +13,12 @@ namespace host {
 // a final line end. Empty for a name that is no slot.
 std::string_view slotReference(std::string_view name);
 
+// The section under the heading "## HEADING" or "### HEADING", from the
+// heading to the next heading of its level or above (so a section of
+// level 2 holds its subsections), without the blank lines at its end.
+// Empty when no heading reads so.
+std::string_view documentSection(std::string_view heading);
+
 // The whole document as it was built in.
 std::string_view hostInterfaceDocument();
 

@@ -5,6 +5,7 @@
 # benchmarks only), medians of five runs whose contenders are timed side by
 # side in each; then the driver file's emulated instruction counts, which
 # are exact, and its size. Arguments go to the benchmark program instead.
+# JOBS (default: the number of processors) is the parallelism of the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -17,7 +18,7 @@ if ! dpkg-query -W -f='${Status}' liballegro4-dev 2>/dev/null | grep -q "install
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends liballegro4-dev
 fi
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target cga_bench
+cmake --build --preset release -j "${JOBS:-$(nproc)}" --target cga_bench
 bench=build/release/bench/cga_bench
 if [ $# -gt 0 ]; then
   exec "$bench" "$@"

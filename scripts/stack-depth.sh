@@ -9,21 +9,23 @@
 # Usage: scripts/stack-depth.sh [--no-tests]   (--no-tests: all but the test suite)
 # The tests run in the check preset's tree, the fuzz inputs on the
 # release tree's fuzz_replay (the driver files of both trees are the same
-# bytes); it builds what it needs.
+# bytes); it builds what it needs. JOBS (default: the number of
+# processors) is the parallelism of the builds and of ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
 tests=1
 [ "${1:-}" = --no-tests ] && tests=0
-cmake --preset check >/dev/null && cmake --build --preset check -j 6 >/dev/null
+cmake --preset check >/dev/null && cmake --build --preset check -j "$jobs" >/dev/null
 cmake --preset release >/dev/null &&
-  cmake --build --preset release -j 6 --target fuzz_replay cgadrv_image cgatrace_image >/dev/null
+  cmake --build --preset release -j "$jobs" --target fuzz_replay cgadrv_image cgatrace_image >/dev/null
 report=$(mktemp)
 work=$(mktemp -d)
 trap 'rm -f "$report"; rm -rf "$work"' EXIT
 
 export CGA_STACK_REPORT=$report
 if [ "$tests" = 1 ]; then
-  ctest --preset check -j 6 -LE dosbox > "$work/ctest.log" ||
+  ctest --preset check -j "$jobs" -LE dosbox > "$work/ctest.log" ||
     { echo "stack-depth.sh: tests failed:" >&2; grep -A3 'tests failed' "$work/ctest.log" >&2; }
 fi
 # The inputs in six shards, each played by a fuzz_replay of its own.

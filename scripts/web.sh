@@ -4,6 +4,7 @@
 #   scripts/web.sh [PORT]   builds and serves (default port 8000)
 #   scripts/web.sh --build  builds only: build/web/page
 #   scripts/web.sh --test   builds, then runs the browser tests in headless chromium
+# JOBS (default: the number of processors) is the parallelism of the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ fi
 # Emscripten's link step runs node scripts that need Debian's acorn.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web >/dev/null
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${JOBS:-$(nproc)}"
 page=build/web/page
 
 case "${1:-}" in
@@ -39,7 +40,7 @@ case "${1:-}" in
     native=${CGA_BUILD:-build/check}
     if [ ! -x "$native/cgahost/cgahost" ] || [ ! -f "$native/cgatrace.exe" ]; then
       cmake --preset check >/dev/null
-      cmake --build --preset check -j "$(nproc)" --target cgahost cgatrace_image
+      cmake --build --preset check -j "${JOBS:-$(nproc)}" --target cgahost cgatrace_image
     fi
     (cd web && npm ci --no-audit --no-fund --loglevel=error)
     CGA_PAGE_DIR="$page" CGA_NATIVE_BUILD="$native" node --test web/test/page.test.mjs

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "cgahost/operation_help.hpp"
+#include "cgahost/plain_text.hpp"
 #include "cgahost/png_writer.hpp"
 #include "host/slot_reference.hpp"
 #include "host/slots.hpp"
@@ -60,32 +62,42 @@ TEST_F(CgahostCli, ByteOrderMarkAndEveryLineEndRun) {
   EXPECT_NE(run.out.find("GetColour AL=4"), std::string::npos) << run.out;
 }
 
-// cgahost help prints an operation's section of the host interface
-// reference, word for word; a name that is no operation is refused with
-// the suggestion a script would get.
+// cgahost help OPERATION prints the script form, then the operation's
+// section of the host interface reference as plain text, made from the
+// document itself; a name that is no operation is refused with the
+// suggestion a script would get.
 TEST_F(CgahostCli, HelpOperationPrintsItsReferenceSection) {
   for (const host::SlotInfo& slot : host::slots()) {
     Result help = cgahost({"help", slot.name});
     ASSERT_EQ(help.exitCode, 0) << slot.name << ": " << help.err;
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out, std::string(host::slotReference(slot.name)) + "\n") << slot.name;
-    EXPECT_TRUE(help.out.starts_with("### Slot " + std::to_string(slot.slot) + ": " + slot.name))
-        << help.out;
+    EXPECT_EQ(help.out, cgahost::operationHelp(slot.slot) + "\n") << slot.name;
+    const std::string reference =
+        cgahost::plainText(host::slotReference(slot.name), [](std::string_view) { return ""; });
+    // The reference's first line of text, as it reads in the document.
+    const std::string firstParagraph =
+        reference.substr(0, reference.find("\n\n", reference.find("\n\n") + 2));
+    EXPECT_NE(help.out.find(firstParagraph.substr(0, 40)), std::string::npos) << slot.name;
   }
   struct Refused {
     const char* name;
     const char* message;
   };
   for (const Refused& r :
-       {Refused{"drawline", "cgahost: unknown operation 'drawline' (did you mean DrawLine?)\n"},
-        Refused{"Circle", "cgahost: unknown operation 'Circle'\n"},
-        Refused{"Draw\x1bLine", "cgahost: unknown operation 'Draw\\x1BLine'\n"}}) {
+       {Refused{"drawline",
+                "cgahost: no operation or help topic 'drawline' (did you mean DrawLine?); cgahost "
+                "help lists them\n"},
+        Refused{"Circle",
+                "cgahost: no operation or help topic 'Circle'; cgahost help lists them\n"},
+        Refused{"Draw\x1bLine",
+                "cgahost: no operation or help topic 'Draw\\x1BLine' (did you mean DrawLine?); "
+                "cgahost help lists them\n"}}) {
     Result help = cgahost({"help", r.name});
     EXPECT_EQ(help.exitCode, 1) << r.name;
     EXPECT_EQ(help.out, "");
     EXPECT_EQ(help.err, r.message);
   }
-  EXPECT_EQ(cgahost({"help"}).exitCode, 2);
+  EXPECT_EQ(cgahost({"help"}).exitCode, 0) << "without a subject it lists the operations";
 }
 
 TEST_F(CgahostCli, VersionNamesCgahostAndTheDriver) {
@@ -208,6 +220,50 @@ TEST_F(CgahostCli, BadScriptIsReportedByLineAndNothingRunsOrIsWritten) {
       << missing.err;
 }
 
+// What is no script gets one line: a trace with the commands that read
+// it, binary data with what gave it away.
+TEST_F(CgahostCli, ABinaryInputIsToldInOneLine) {
+  const fs::path png = dir_ / "s.png";
+  ASSERT_EQ(
+      cgahost({"run", write("s.cgs", "OpenDisplay 1\n").string(), "--png", png.string()}).exitCode,
+      0);
+  fs::create_directory(dir_ / "dos");
+  ASSERT_EQ(cgahost({"run", write("t.cgs", "OpenDisplay 1\nCloseDisplay\n").string(), "--driver",
+                     CGA_TRACE_DRIVER_FILE, "--dos-folder", (dir_ / "dos").string(), "-q"})
+                .exitCode,
+            0);
+  std::string noise;
+  for (int i = 0; i < 3000; ++i)
+    noise += static_cast<char>(0x80 + (i * 37) % 0x40);  // lone continuation bytes
+  const fs::path trace = dir_ / "dos" / "CGATRACE.BIN";
+  const struct {
+    fs::path input;
+    std::string message;
+  } cases[] = {
+      {trace, trace.string() +
+                  ": this is a trace of the tracing driver, not a script: cgahost replay " +
+                  trace.string() + " makes its calls, and cgahost trace-to-script " +
+                  trace.string() + " writes them as a script\n"},
+      {png, png.string() +
+                ": not a script: it holds binary data, not a script's text (a NUL byte at offset "
+                "8)\n"},
+      {write("noise.bin", noise),
+       (dir_ / "noise.bin").string() +
+           ": not a script: it holds binary data, not a script's text (3000 of its first 3000 "
+           "bytes are neither text nor UTF-8)\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = cgahost({"run", c.input.string(), "--frame", (dir_ / "f.bin").string()});
+    EXPECT_EQ(r.exitCode, 1) << c.input;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.message);
+  }
+  // Text in UTF-8, or with a few odd bytes, is read line by line.
+  const Result utf8 = cgahost({"run", write("u.cgs", "# Grüße\nDrawTextAt \"é\" 1 1\n").string(),
+                               "--frame", (dir_ / "f.bin").string(), "-q"});
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
+}
+
 TEST_F(CgahostCli, WriteOutsideTheRecordsStopsTheRunAndKeepsOldOutputs) {
   // A raw GetScreenLimits with null pointers writes to 0000:0000.
   fs::path script = write("fault.cgs",
@@ -289,6 +345,106 @@ TEST_F(CgahostCli, BadCommandLinesExitTwoWithAHint) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << shown << ": " << run.err;
     EXPECT_EQ(run.out, "") << shown;
   }
+}
+
+// Each bad command line is told in plain words, with the nearest option
+// or command where there is one.
+TEST_F(CgahostCli, BadCommandLinesAreToldInPlainWords) {
+  const std::string script = write("ok.cgs", "SetPaintMode\n").string();
+  const struct {
+    std::vector<std::string> args;
+    std::string message;  // the first line of standard error
+  } cases[] = {
+      {{"rnu", script}, "cgahost: unknown command 'rnu' (did you mean run?)"},
+      {{"run"}, "cgahost: run needs SCRIPT: the script of operations (- for standard input)"},
+      {{"run", script, "extra"}, "cgahost: run: unexpected argument 'extra' (it takes 1: SCRIPT)"},
+      {{"run", script, "--colors", "dim"},
+       "cgahost: run: unknown option '--colors' (did you mean --colours?)"},
+      {{"run", script, "--color=dim"},
+       "cgahost: run: unknown option '--color' (did you mean --colours?)"},
+      {{"run", script, "--qiet"}, "cgahost: run: unknown option '--qiet' (did you mean --quiet?)"},
+      {{"run", script, "--bogus"},
+       "cgahost: run: unknown option '--bogus' (cgahost run --help lists them)"},
+      {{"run", "-x.cgs"},
+       "cgahost: run: unknown option '-x.cgs' (a file whose name starts with - is written "
+       "./-x.cgs, or after --)"},
+      {{"run", script, "--png", "a.png", "--png", "b.png"}, "cgahost: run: --png is given twice"},
+      {{"run", script, "--png"}, "cgahost: run: --png FILE lacks its FILE"},
+      {{"run", script, "--quiet=yes"}, "cgahost: run: --quiet takes no value"},
+      {{"run", script, "--scale", "17"},
+       "cgahost: --scale: needs a whole number from 1 to 16, got '17'"},
+      {{"picture", script},
+       "cgahost: picture needs --png FILE: the PNG to write (- for standard output)"},
+      {{"help", "a", "b"}, "cgahost: help: unexpected argument 'b' (it takes 1: SUBJECT)"},
+      {{"--bogus", "run", script},
+       "cgahost: run: unknown option '--bogus' (cgahost run --help lists them)"},
+      {{"--bogus"}, "cgahost: '--bogus' before a command is no option of any command"},
+      {{"run", script, "-o", "x.jpg"},
+       "cgahost: run: -o x.jpg: the extension names no output (.png, .gif, .pbm or .frame)"},
+      {{"run", script, "-o", "-"},
+       "cgahost: run: -o -: standard output needs its format named (--png -, --gif -, --pbm - or "
+       "--frame -)"},
+      {{"run", script, "-o", "a.png", "--png", "b.png"}, "cgahost: run: --png is given twice"},
+      {{"run", script, "-o"}, "cgahost: run: -o lacks its FILE"},
+  };
+  for (const auto& c : cases) {
+    const Result r = cgahost(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.message;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.message);
+    EXPECT_NE(r.err.find("\nusage: cgahost "), std::string::npos) << r.err;
+  }
+}
+
+// Options of a command may come before its name; -V, -q and -s are short
+// for --version, --quiet and --scale.
+TEST_F(CgahostCli, OptionsBeforeTheCommandAndShortOptions) {
+  const std::string script =
+      write("warn.cgs", "OpenDisplay 1\nDrawLine 0 0 9 9\n").string();  // no clip window
+  const std::string png = (dir_ / "a.png").string();
+  const Result after = cgahost({"run", script, "--png", png, "--scale", "2"});
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_NE(after.err, "") << "a warning to silence";
+  const std::vector<uint8_t> picture = readBytes(png);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--quiet", "run", script, "--png", png, "-s", "2"},
+                                             {"-q", "--png", png, "-s", "2", "run", script},
+                                             {"--scale=2", "-q", "run", script, "--png", png},
+                                             {"run", "-q", script, "--png=" + png, "-s2"}}) {
+    fs::remove(png);
+    const Result r = cgahost(args);
+    EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
+    EXPECT_EQ(r.err, "") << args.front();
+    EXPECT_EQ(r.out, after.out);
+    EXPECT_EQ(readBytes(png), picture);
+  }
+  const Result version = cgahost({"-V"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, cgahost({"--version"}).out);
+  EXPECT_TRUE(version.out.starts_with("cgahost 1.")) << version.out;
+  EXPECT_EQ(cgahost({"-q", "--help"}).exitCode, 2) << "-q names no command";
+}
+
+// -o FILE writes the output its extension names, as often as it is given.
+TEST_F(CgahostCli, OutputByExtension) {
+  const std::string script = write("scene.cgs",
+                                   "OpenDisplay 1\nSetClipWindow 0 0 319 199\nFillRect 0 0 9 9\n"
+                                   "GetPrintBand 0 2\n")
+                                 .string();
+  const auto path = [this](const char* name) { return (dir_ / name).string(); };
+  ASSERT_EQ(cgahost({"run", script, "--png", path("a.png"), "--gif", path("a.gif"), "--pbm",
+                     path("a.pbm"), "--frame", path("a.frame")})
+                .exitCode,
+            0);
+  const Result r = cgahost({"run", script, "-o", path("b.png"), "--output", path("b.gif"),
+                            "--output=" + path("b.pbm"), "-o" + path("b.frame")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* extension : {".png", ".gif", ".pbm", ".frame"}) {
+    EXPECT_EQ(readBytes(dir_ / (std::string("b") + extension)),
+              readBytes(dir_ / (std::string("a") + extension)))
+        << extension;
+  }
+  EXPECT_EQ(cgahost({"-o", path("c.png"), "run", script}).exitCode, 0) << "before the command too";
+  EXPECT_EQ(readBytes(dir_ / "c.png"), readBytes(dir_ / "a.png"));
 }
 
 // The PNG encoder itself, on a frame with every colour in both banks.

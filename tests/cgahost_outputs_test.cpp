@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -207,6 +208,8 @@ TEST_F(CgahostOutputs, BadTargetsFailTheRunBeforeAnyOutputChanges) {
       {{"--pbm", "keep.png"}, "are the same file"},
       {{"--gif", "plain/x.gif"}, "cannot write --gif plain/x.gif: plain is not a folder"},
       {{"--png-each", "plain"}, "cannot write --png-each plain: it is not a folder"},
+      {{"--png-each", "-"},
+       "cannot write --png-each -: a folder of pictures cannot go to standard output"},
       {{"--frame", "-", "--pbm", "-"}, "both go to standard output"},
   };
   const std::vector<std::string> before = files();
@@ -438,6 +441,37 @@ TEST_F(CgahostOutputs, StagingIsRemovedWhenASignalEndsTheRun) {
       EXPECT_TRUE(fs::is_empty(dir_ / "each"));
     }
   }
+}
+
+// --png-each into a folder an earlier run filled: the folder then shows
+// this run alone. Its earlier pictures are replaced or removed, whatever
+// else the folder holds is left, and a failed run changes none of it.
+TEST_F(CgahostOutputs, PngEachReplacesTheEarlierRunsPictures) {
+  const fs::path each = dir_ / "each";
+  const fs::path longer =
+      write("longer.cgs", kScript + "GetColour\nSetColour 2\nFillRect 0 0 9 9\n");
+  ASSERT_EQ(cgahost({"run", longer.string(), "--png-each", each.string(), "-q"}).exitCode, 0);
+  const auto pictures = [&each] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(each)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> first = pictures();
+  write("each/notes.txt", "mine");
+  write("each/000001-line1-Unknown.png", "not a picture of ours");
+  const fs::path shorter = write("shorter.cgs", "OpenDisplay 1\nGetColour\n");
+  ASSERT_EQ(cgahost({"run", shorter.string(), "--png-each", each.string(), "-q"}).exitCode, 0);
+  EXPECT_EQ(pictures(),
+            (std::vector<std::string>{"000001-line1-OpenDisplay.png", "000001-line1-Unknown.png",
+                                      "000002-line2-GetColour.png", "notes.txt"}));
+  EXPECT_GT(first.size(), 2u);
+  EXPECT_EQ(readText(each / "notes.txt"), "mine");
+
+  const std::vector<std::string> before = pictures();
+  const fs::path fault = write("fault.cgs", "OpenDisplay 1\nCall 6 0 0 0 2\n");
+  EXPECT_EQ(cgahost({"run", fault.string(), "--png-each", each.string(), "-q"}).exitCode, 1);
+  EXPECT_EQ(pictures(), before) << "a failed run removes nothing";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ std::array<int, 4> countValues(const FrameFile& frame, int x1, int y1, int x2, i
 // What the README says each script draws, by the script's first line.
 const std::map<std::string, std::function<void(const FrameFile&)>>& expectations() {
   static const std::map<std::string, std::function<void(const FrameFile&)>> table = {
+      {"# One floor plan, 640 x 400 world units (say centimetres), drawn four",
+       [](const FrameFile& f) {
+         EXPECT_EQ(colourInFrame(f, 1, 1), 3) << "factor 4: the corner of the walls";
+         EXPECT_EQ(colourInFrame(f, 2, 150), 3) << "factor 2: the left wall, 6 pixels wide";
+         EXPECT_EQ(colourInFrame(f, 6, 150), 0);
+         EXPECT_EQ(colourInFrame(f, 225, 105), 3) << "factor 1: the inner wall by the door";
+         EXPECT_EQ(countValues(f, 232, 190, 311, 190)[1], 80) << "factor 1: the open door";
+         EXPECT_EQ(colourInFrame(f, 180, 150), 0) << "factor 1: the floor";
+         EXPECT_EQ(countValues(f, 160, 100, 319, 199)[2], 0) << "the dimension line is out of view";
+       }},
       {"OpenDisplay 1\nSetClipWindow 0 0 319 199\nDrawLine 10 10 20 14\n",
        [](const FrameFile& f) {
          EXPECT_NE(colourInFrame(f, 10, 10), 0);
@@ -132,6 +143,21 @@ TEST_F(CgahostReadme, EveryScriptBlockRunsAndDrawsWhatTheTextSays) {
   EXPECT_EQ(scripts, static_cast<int>(expectations().size()));
 }
 
+// The README's picture of the zoom example is what cgahost draws for it.
+TEST_F(CgahostReadme, TheZoomPictureIsTheZoomExamplesScreen) {
+  const std::vector<Block> blocks = fencedBlocks(readText(fs::path(CGA_SOURCE_DIR) / "README.md"));
+  const auto zoom = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) {
+    return b.text.starts_with("# One floor plan");
+  });
+  ASSERT_NE(zoom, blocks.end());
+  const fs::path script = write("zoom.cgs", zoom->text);
+  Result run = cgahost({"run", script.string(), "--png", (dir_ / "zoom.png").string(), "-s", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(readBytes(dir_ / "zoom.png"), readBytes(fs::path(CGA_SOURCE_DIR) / "docs/zoom.png"))
+      << "docs/zoom.png: cgahost run zoom.cgs --png docs/zoom.png --scale 2";
+}
+
 // The example's output block, after "$ cgahost run hello.cgs ...", is what
 // cgahost prints for it, the load notice in its place.
 TEST_F(CgahostReadme, ExampleOutputIsWhatCgahostPrints) {
@@ -157,6 +183,38 @@ TEST_F(CgahostReadme, ExampleOutputIsWhatCgahostPrints) {
   expected.replace(0, notice.size(), run.out.substr(0, run.out.find('\n')));
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(decodePng(readBytes(dir_ / "hello.png")).width, 640u);
+}
+
+// Every build and test command the README gives passes -j (a hand ctest
+// without it takes three times as long), and every script that builds or
+// tests takes its parallelism from JOBS.
+TEST(ReadmeCommands, BuildAndTestCommandsRunInParallel) {
+  const std::string readme = readText(fs::path(CGA_SOURCE_DIR) / "README.md");
+  const std::regex command(R"((cmake --build|ctest --preset)[^`\n&]*)");
+  int commands = 0;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), command);
+       it != std::sregex_iterator(); ++it, ++commands) {
+    EXPECT_NE(it->str().find(" -j"), std::string::npos) << "README.md: " << it->str();
+  }
+  EXPECT_GT(commands, 3);
+  for (const auto& entry : fs::directory_iterator(fs::path(CGA_SOURCE_DIR) / "scripts")) {
+    const std::string text = readText(entry.path());
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("cmake --build") == std::string::npos &&
+          line.find("ctest --preset") == std::string::npos) {
+        continue;
+      }
+      const bool jobs = line.find("-j \"${JOBS:-$(nproc)}\"") != std::string::npos ||
+                        line.find("-j \"$jobs\"") != std::string::npos ||
+                        line.find("-j \"$build_jobs\"") != std::string::npos;
+      EXPECT_TRUE(jobs) << entry.path().filename().string() << ": " << line;
+    }
+    if (text.find("cmake --build") != std::string::npos) {
+      EXPECT_NE(text.find("JOBS"), std::string::npos)
+          << entry.path().filename().string() << " says how JOBS sets its parallelism";
+    }
+  }
 }
 
 }  // namespace

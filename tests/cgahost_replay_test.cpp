@@ -75,6 +75,11 @@ TEST_F(CgahostReplay, WritesEveryOutputOfRunForTheTracedCalls) {
   ASSERT_EQ(all.exitCode, 0) << all.err;
   EXPECT_NE(readBytes(dir_ / "all.bin"), readBytes(dir_ / "run.bin"))
       << "the last call, CloseDisplay, leaves the text screen";
+  EXPECT_EQ(all.err, trace.string() +
+                         ":8: warning: the trace ends with the display closed (CloseDisplay, call "
+                         "8): the pictures show what text mode left in video memory, in the text "
+                         "palette (light cyan, light magenta, white), not the drawing; --calls 7 "
+                         "shows the screen before it\n");
 }
 
 TEST_F(CgahostReplay, ATraceReplayedOnTheTracingDriverTracesTheSameCalls) {

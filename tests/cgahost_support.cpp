@@ -112,8 +112,12 @@ int spawnCgahost(const std::vector<std::string>& args, int in, int out, int err,
 }  // namespace
 
 Result CgahostCli::cgahost(const std::vector<std::string>& args) {
+  return cgahostReading("", args);
+}
+
+Result CgahostCli::cgahostReading(const std::string& input, const std::vector<std::string>& args) {
   const fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
-  std::ofstream{in};
+  std::ofstream(in, std::ios::binary) << input;
   const int inFd = open(in.c_str(), O_RDONLY | O_CLOEXEC);
   const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

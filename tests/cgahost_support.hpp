@@ -71,6 +71,8 @@ class CgahostCli : public testing::Test {
   fs::path write(const std::string& name, const std::string& text);
   // Runs cgahost with the arguments, standard input empty.
   Result cgahost(const std::vector<std::string>& args);
+  // The same with these bytes on standard input.
+  Result cgahostReading(const std::string& input, const std::vector<std::string>& args);
   // The same with standard output on the given descriptor (not read back),
   // SIGPIPE ignored so that a closed pipe shows as a write error.
   Result cgahostWritingTo(int stdoutFd, const std::vector<std::string>& args);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cgahost/script.hpp"
+#include "cgahost/suggestions.hpp"
 #include "host/slots.hpp"
 
 namespace cgahost {
@@ -137,6 +138,39 @@ const std::vector<BadCase> kBadCases = {
     {"Drawline 1 2 3 4", 1, "unknown operation 'Drawline' (did you mean DrawLine?)"},
     {"Frobnicate", 1, "unknown operation 'Frobnicate'"},
     {"call 1", 1, "unknown operation 'call' (did you mean Call?)"},
+    // The nearest name, and the American spelling read as the driver's.
+    {"SetColor 2", 1, "unknown operation 'SetColor' (did you mean SetColour?)"},
+    {"GetColor", 1, "unknown operation 'GetColor' (did you mean GetColour?)"},
+    {"DrawTxtAt \"a\" 1 1", 1, "unknown operation 'DrawTxtAt' (did you mean DrawTextAt?)"},
+    {"FilRect 0 0 1 1", 1, "unknown operation 'FilRect' (did you mean FillRect?)"},
+    {"DrawLines 0 0 1 1", 1, "unknown operation 'DrawLines' (did you mean DrawLine?)"},
+    {"DrawLien 0 0 1 1", 1, "unknown operation 'DrawLien' (did you mean DrawLine?)"},
+    {"Elipse 0 0 1 1 0", 1, "unknown operation 'Elipse'"},
+    // Commas, parentheses and brackets as other languages write them.
+    {"FillRect 0,0,10,10", 1,
+     "FillRect takes 4 arguments (x1 y1 x2 y2), got 1; arguments are separated by spaces, not "
+     "commas"},
+    {"FillRect 0, 0, 10, 10", 1,
+     "FillRect x1: '0,' is not a number (decimal or 0x hex); arguments and list words are "
+     "separated by spaces, not commas"},
+    {"DrawDotList 3 (1 2 3 4)", 1,
+     "DrawDotList takes 2 arguments (count points), got 5; a word list is written in brackets, "
+     "[1 2 3 4], not parentheses"},
+    {"DrawLine(0 0 5 5)", 1,
+     "unknown operation 'DrawLine(0': a script writes no parentheses, only the name and its "
+     "arguments separated by spaces (DrawLine 0 0 5 5)"},
+    {"DrawLine(0, 0, 5, 5)  # a line", 1,
+     "unknown operation 'DrawLine(0,': a script writes no parentheses, only the name and its "
+     "arguments separated by spaces (DrawLine 0 0 5 5)"},
+    {"SetColour (2)", 1,
+     "SetColour colour: '(2)' is not a number (decimal or 0x hex); a script writes no "
+     "parentheses: the arguments follow the name, separated by spaces"},
+    {"DrawDotList 2 [1, 2, 3, 4]", 1,
+     "DrawDotList points item 1: '1,' is not a number (decimal or 0x hex); arguments and list "
+     "words are separated by spaces, not commas"},
+    {"DrawDotList 2 [FF 81 1 1]", 1,
+     "DrawDotList points item 1: 'FF' is not a number (decimal or 0x hex); a hex number starts "
+     "with 0x, as in 0xFF"},
     {"DrawLine 10 10 20", 1, "DrawLine takes 4 arguments (x1 y1 x2 y2), got 3"},
     {"SetColour", 1, "SetColour takes 1 argument (colour), got 0"},
     {"CloseDisplay 1", 1, "CloseDisplay takes no arguments, got 1"},
@@ -265,7 +299,9 @@ TEST(ScriptParser, ByteOrderMarkIsSkippedAndEveryLineEndIsRead) {
   // A mark anywhere else is a byte like any other.
   const cgahost::ParsedScript late = parseScript("SetPaintMode\n\xEF\xBB\xBFSetPaintMode\n");
   ASSERT_EQ(late.errors.size(), 1u);
-  EXPECT_EQ(late.errors[0], (ScriptError{2, "unknown operation '\\xEF\\xBB\\xBFSetPaintMode'"}));
+  EXPECT_EQ(late.errors[0], (ScriptError{2,
+                                         "unknown operation '\\xEF\\xBB\\xBFSetPaintMode' (did "
+                                         "you mean SetPaintMode?)"}));
 }
 
 // Messages quote the script, but never its control bytes or bytes above
@@ -278,8 +314,9 @@ TEST(ScriptParser, MessagesShowRawBytesEscaped) {
       {"\x1b"
        "cDrawLine 1 2 3 4",
        "unknown operation '\\x1B"
-       "cDrawLine'"},
-      {std::string("Set\0Colour 1", 12), "unknown operation 'Set\\x00Colour'"},
+       "cDrawLine' (did you mean DrawLine?)"},
+      {std::string("Set\0Colour 1", 12),
+       "unknown operation 'Set\\x00Colour' (did you mean SetColour?)"},
       {"MoveTo 1\x9b 2", "MoveTo x: '1\\x9B' is not a number (decimal or 0x hex)"},
       {"DrawTextAt \"a\\\x07\" 1 2", "unknown escape '\\\\x07' in a string literal"},
       {"DrawBitmapRel x\"0\xff\" 1 1 0 0 0 0 0", "'0\\xFF' in a bytes literal is not hex"},
@@ -293,6 +330,34 @@ TEST(ScriptParser, MessagesShowRawBytesEscaped) {
       EXPECT_TRUE(byte >= 0x20 && byte < 0x7F) << cgahost::printable(c.script);
     }
   }
+}
+
+// The distance behind "did you mean": letters inserted, dropped, changed or
+// swapped, case ignored; a name is suggested within a letter for every
+// four typed.
+TEST(Suggestions, NearestNameByEditDistance) {
+  const struct {
+    const char* a;
+    const char* b;
+    size_t distance;
+  } distances[] = {
+      {"DrawLine", "DrawLine", 0},    {"drawline", "DrawLine", 0},
+      {"DrawLien", "DrawLine", 1},    {"FilRect", "FillRect", 1},
+      {"DrawTxtAt", "DrawTextAt", 1}, {"", "Call", 4},
+      {"SetColor", "SetColour", 1},   {"abc", "xyz", 3},
+  };
+  for (const auto& d : distances) {
+    EXPECT_EQ(cgahost::editDistance(d.a, d.b), d.distance) << d.a << " " << d.b;
+  }
+  const std::vector<std::string> options = {"--png", "--colours", "--scale", "--quiet"};
+  EXPECT_EQ(cgahost::closestName("--colors", options), "--colours");
+  EXPECT_EQ(cgahost::closestName("--color", options), "--colours") << "Color read as Colour";
+  EXPECT_EQ(cgahost::closestName("--qiuet", options), "--quiet");
+  EXPECT_EQ(cgahost::closestName("--pgn", options), "--png");
+  EXPECT_EQ(cgahost::closestName("--frames", options), std::nullopt);
+  EXPECT_EQ(cgahost::closestName("--png", options), std::nullopt) << "a name itself";
+  EXPECT_EQ(cgahost::didYouMean("SetColor", cgahost::operationNames()),
+            " (did you mean SetColour?)");
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "cgahost/help_text.hpp"
+#include "cgahost/operation_help.hpp"
 #include "cgahost/script.hpp"
 #include "cgahost/trace_file.hpp"
-#include "host/slot_reference.hpp"
 #include "host/slots.hpp"
 #include "web/page_session.hpp"
 
@@ -66,7 +66,7 @@ val operations() {
     op.set("slot", info.slot);
     op.set("name", info.name);
     op.set("arguments", cgahost::argumentSummary(info.slot));
-    op.set("reference", std::string(host::slotReference(info.name)));
+    op.set("reference", cgahost::operationHelp(info.slot));
     list.call<void>("push", op);
   }
   return list;

@@ -91,10 +91,16 @@ Opened PageSession::openScript(const std::string& source, const std::string& tex
   source_ = source;
   statements_.clear();
   magic_ = cga::kMagicColours;
+  trace_ = false;
   Opened opened;
-  cgahost::ParsedScript script = cgahost::parseScript(text);
   std::ostringstream err;
   Diagnostics diagnostics(err, source, cgahost::Verbosity::Warnings, cgahost::ProgressDisplay::Off);
+  if (std::optional<std::string> binary = cgahost::binaryProblem(text)) {
+    diagnostics.sourceError("not a script: " + *binary);
+    addMessages(opened.messages, err, 0, false);
+    return opened;
+  }
+  cgahost::ParsedScript script = cgahost::parseScript(text);
   for (const cgahost::ScriptError& error : script.errors) {
     diagnostics.error(error.line, error.reason);
     addMessages(opened.messages, err, error.line, false);
@@ -129,6 +135,7 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
   opened.ok = true;
   statements_ = cgahost::traceStatements(*trace);
   magic_ = trace->magic;
+  trace_ = true;
   opened.calls = statements_.size();
   opened.script = cgahost::traceScript(*trace, name);
   const auto lines = std::count(opened.script.begin(), opened.script.end(), '\n');
@@ -139,6 +146,7 @@ Opened PageSession::openTrace(const std::string& name, std::span<const uint8_t> 
 std::unique_ptr<PageSession::Machine> PageSession::start(std::vector<Message>& messages,
                                                          std::string& loadText) {
   auto machine = std::make_unique<Machine>(source_);
+  if (trace_) machine->diagnostics.placeWord("call");
   host::LoadOptions load;
   load.magic = magic_;
   try {
@@ -195,6 +203,18 @@ RunResult PageSession::run(size_t step, bool all) {
       snapshot(shown_.after, shown_.colourSelectAfter);
       shown_.step = step;
       shown_.graphics = cgahost::driverDataOf(host).graphics;
+    }
+  }
+  if (all) {
+    // What cgahost says once the calls are made: the count of each
+    // warning's repeats, and for calls that end with the display closed,
+    // what the screen shows.
+    m->diagnostics.reportRepeats(
+        [&](int line) { addMessages(result.messages, m->err, line, true); });
+    if (result.made == statements_.size()) {
+      if (const int line = warnings.finish(trace_)) {
+        addMessages(result.messages, m->err, line, true);
+      }
     }
   }
   if (result.made < step) return run(result.made, all);  // stopped before the step

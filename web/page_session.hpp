@@ -102,6 +102,7 @@ class PageSession {
   std::string source_;
   std::vector<cgahost::Statement> statements_;
   uint16_t magic_ = 0;
+  bool trace_ = false;  // the calls are a trace's
   Step shown_;
 };
 

@@ -14,7 +14,8 @@
 //      each call checks that the driver kept ES, FS and GS;
 //   4. writes the 16 KB of video memory to FRAME.BIN, closes the display
 //      as a host does before it ends (unless the last call did), and
-//      writes each call's slot, AX and DX to RESULTS.TXT.
+//      writes each call's slot, AX and DX to RESULTS.TXT, and the BIOS's
+//      copy of the colour-select register when the frame was saved.
 // DOSHOST /T [FILE] gives the image a block of exactly its load module,
 // without the header's extra paragraphs, takes a block of its own right
 // after it and fails the run as soon as a call changes a byte of that
@@ -50,6 +51,8 @@ namespace {
 constexpr uint16_t kOwnParagraphs = 0x1000;  // this program's 64 KiB
 constexpr uint16_t kVideoSegment = 0xB800;
 constexpr uint16_t kFrameBytes = 16384;
+constexpr uint16_t kBiosDataSegment = 0x40;
+constexpr uint16_t kColourSelectCopy = 0x66;
 
 constexpr uint8_t kWordCounts[CGA_SLOT_COUNT] = CGA_WORD_COUNTS;
 constexpr uint16_t kMaxRecords = 256;
@@ -338,6 +341,11 @@ int Run() {
   }
 
   if (!WriteFrame()) return Fail("cannot write FRAME.BIN");
+  // The BIOS's copy of the colour-select register, which gives the frame
+  // its colours.
+  Append("colour-select");
+  AppendHex(FarRead8(kBiosDataSegment, kColourSelectCopy));
+  Append("\r\n");
   // The screen back in text mode; the tracing driver writes the last of
   // its trace here.
   if (lastSlot != CGA_SLOT_CloseDisplay) {

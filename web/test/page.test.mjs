@@ -257,7 +257,11 @@ describe('the page', () => {
     await dropFile(page, 'CGATRACE.BIN', trace);
     const state = await pageState(page);
     assert.equal(state.mode, 'trace');
-    assert.deepEqual(state.messages, []);
+    // What cgahost replay says of the whole trace: that it ends with the
+    // display closed.
+    const replayed = cgahost(folder, ['replay', 'CGATRACE.BIN', '--frame', 'all.frame']);
+    assert.equal(replayed.status, 0);
+    assert.deepEqual(state.messages.map((m) => m.text), replayed.err.trimEnd().split('\n'));
     await assertScreenIs(page, replayPng(folder, 'CGATRACE.BIN', ['--scale', '2']),
                          'the whole trace: the text screen CloseDisplay leaves');
     const calls = state.made;
@@ -301,6 +305,10 @@ describe('the page', () => {
                                'SetColour 2\nDrawline 0 0 9 9\n', kinds: 'error' },
       // A warning: drawing before a clip window is set; the script goes on.
       { name: 'warn.cgs', text: 'OpenDisplay 1\nSetColour 2\n\nFillRect 0 0 9 9\n', kinds: 'warning' },
+      // Warnings that came up again are counted at the end, and a script that
+      // ends with the display closed is told what its screen shows.
+      { name: 'closed.cgs', text: 'OpenDisplay 1\nSetClipWindow 0 0 319 199\nFillRect 9 9 0 0\n' +
+                                  'FillRect 9 9 0 0\nCloseDisplay\n', kinds: 'warning' },
       // A write outside the driver's memory stops the run at its line.
       { name: 'fault.cgs', text: 'OpenDisplay 1\nSetClipWindow 0 0 319 199\n# raw\n' +
                                  'Call 6 0x0000 0x0000 0x0000 0x0002\nFillRect 0 0 9 9\n', kinds: 'error' },
@@ -314,10 +322,12 @@ describe('the page', () => {
       }));
       const state = await pageState(page);
       assert.deepEqual(state.messages, want, c.name);
-      assert.deepEqual(state.marked, want.map((m) => ({ line: m.line, kind: m.kind })),
-                       `${c.name}: the gutter marks`);
+      // Each line a message names is marked once.
+      const lines = [...new Map(want.map((m) => [m.line, m.kind])).entries()]
+        .sort((a, b) => a[0] - b[0]).map(([line, kind]) => ({ line, kind }));
+      assert.deepEqual(state.marked, lines, `${c.name}: the gutter marks`);
       const backdrop = await page.$$eval('#backdrop span', (spans) => spans.map((s) => s.className));
-      assert.deepEqual(backdrop, want.map((m) => m.kind), `${c.name}: the marked lines`);
+      assert.deepEqual(backdrop, lines.map((m) => m.kind), `${c.name}: the marked lines`);
     }
     // Clicking a message selects its line.
     await page.click('#messages li');
