@@ -1,6 +1,8 @@
 #include "cgahost/output_files.hpp"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+#include "cgahost/staging_cleanup.hpp"
 
 namespace cgahost {
 namespace {
@@ -34,6 +38,29 @@ void checkParent(const std::string& option, const std::string& path, const std::
   if (access(parent.c_str(), W_OK | X_OK) != 0) refuse(option, path, std::strerror(errno));
 }
 
+// A file that the rename of a new one over it would fail on: immutable or
+// append-only (a flag even the superuser's rename respects).
+void checkReplaceable(const std::string& option, const std::string& path, const std::string& file) {
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;  // nothing there (or unreadable: the rename says)
+  int flags = 0;
+  const bool known = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  close(fd);
+  if (known && (flags & FS_IMMUTABLE_FL)) refuse(option, path, "it is immutable");
+  if (known && (flags & FS_APPEND_FL)) refuse(option, path, "it is append-only");
+}
+
+// The folder a file is in, by its device and inode, links followed.
+void findFolder(OutputTarget& target) {
+  struct stat info {};
+  const std::string folder = parentOf(target.file);
+  if (stat(folder.c_str(), &info) == 0) {
+    target.folderDevice = info.st_dev;
+    target.folderInode = info.st_ino;
+  }
+  target.name = std::filesystem::path(target.file).filename().string();
+}
+
 mode_t currentUmask() {
   const mode_t mask = umask(0);
   umask(mask);
@@ -56,11 +83,14 @@ int writeAll(int fd, const std::vector<uint8_t>& bytes) {
   return 0;
 }
 
-// Writes the bytes to a new file beside `file`; returns its name.
-std::string writeTemporary(const OutputTarget& target, const std::vector<uint8_t>& bytes) {
+// Writes the bytes to a new file beside `file`; returns its name, and
+// registers it for removal on a signal.
+std::string writeTemporary(const OutputTarget& target, const std::vector<uint8_t>& bytes,
+                           int& slot) {
   std::string name = target.file + ".XXXXXX";
   const int fd = mkstemp(name.data());
   if (fd < 0) refuse(target.option, target.path, std::strerror(errno));
+  slot = registerStaging(name, false);
   // mkstemp makes the file private: give it the replaced file's permissions,
   // or the usual ones.
   (void)fchmod(fd, target.exists ? target.mode : newFileMode());
@@ -68,14 +98,20 @@ std::string writeTemporary(const OutputTarget& target, const std::vector<uint8_t
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(name.c_str());
+    unregisterStaging(slot);
+    slot = -1;
     refuse(target.option, target.path, std::strerror(error));
   }
   return name;
 }
 
-void writeInPlace(const OutputTarget& target, const std::vector<uint8_t>& bytes) {
+int openInPlace(const OutputTarget& target) {
   const int fd = open(target.file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) refuse(target.option, target.path, std::strerror(errno));
+  return fd;
+}
+
+void writeInPlace(const OutputTarget& target, int fd, const std::vector<uint8_t>& bytes) {
   int error = writeAll(fd, bytes);
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) refuse(target.option, target.path, std::strerror(error));
@@ -89,7 +125,10 @@ void removeTree(const std::string& path) {
 }  // namespace
 
 OutputTarget checkTarget(const std::string& option, const std::string& path) {
-  OutputTarget target{option, path, TargetKind::File, path};
+  OutputTarget target;
+  target.option = option;
+  target.path = path;
+  target.file = path;
   if (path.empty()) refuse(option, "''", "no file name");
   if (path == "-") {
     target.kind = TargetKind::StandardOutput;
@@ -102,6 +141,7 @@ OutputTarget checkTarget(const std::string& option, const std::string& path) {
       // where its folder should be.
       if (errno != ENOENT && errno != ENOTDIR) refuse(option, path, std::strerror(errno));
       checkParent(option, path, target.file);
+      findFolder(target);
       return target;
     }
     if (S_ISLNK(info.st_mode)) {
@@ -116,11 +156,14 @@ OutputTarget checkTarget(const std::string& option, const std::string& path) {
     target.exists = true;
     target.device = info.st_dev;
     target.inode = info.st_ino;
+    findFolder(target);
     if (S_ISREG(info.st_mode)) {
       target.mode = info.st_mode & 07777;
       checkParent(option, path, target.file);
+      checkReplaceable(option, path, target.file);
     } else {
       target.kind = TargetKind::InPlace;  // a device, a FIFO or a socket
+      target.isFifo = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
       if (access(target.file.c_str(), W_OK) != 0) refuse(option, path, std::strerror(errno));
     }
     return target;
@@ -140,11 +183,12 @@ void checkDistinct(const std::vector<OutputTarget>& targets) {
                           " both go to standard output (-); only one output can");
       }
       if (a.kind == TargetKind::StandardOutput || b.kind == TargetKind::StandardOutput) continue;
-      const bool same = a.exists && b.exists
-                            ? a.device == b.device && a.inode == b.inode
-                            : !a.exists && !b.exists &&
-                                  std::filesystem::path(a.file).lexically_normal() ==
-                                      std::filesystem::path(b.file).lexically_normal();
+      // Two new files are one where their folders are one folder, through
+      // whatever links, and their names are the same.
+      const bool same = a.exists && b.exists ? a.device == b.device && a.inode == b.inode
+                                             : !a.exists && !b.exists && a.name == b.name &&
+                                                   a.folderDevice == b.folderDevice &&
+                                                   a.folderInode == b.folderInode;
       if (same) {
         throw OutputError(a.option + " " + a.path + " and " + b.option + " " + b.path +
                           " are the same file");
@@ -186,6 +230,7 @@ void StagedFolder::open() {
   std::string pattern = targetExists_ ? path_ + "/.cgahost-XXXXXX" : path_ + ".XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) refuse(option_, path_, std::strerror(errno));
   staging_ = pattern;
+  stagingSlot_ = registerStaging(staging_, true);
 }
 
 void StagedFolder::add(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -228,6 +273,8 @@ void StagedFolder::commit() {
       refuse(option_, path_, std::strerror(errno));
     }
   }
+  unregisterStaging(stagingSlot_);
+  stagingSlot_ = -1;
   staging_.clear();
   names_.clear();
 }
@@ -235,6 +282,8 @@ void StagedFolder::commit() {
 void StagedFolder::discard() {
   if (staging_.empty()) return;
   removeTree(staging_);
+  unregisterStaging(stagingSlot_);
+  stagingSlot_ = -1;
   staging_.clear();
 }
 
@@ -244,38 +293,71 @@ void OutputSet::add(OutputTarget target, std::vector<uint8_t> bytes) {
   files_.push_back({std::move(target), std::move(bytes), {}});
 }
 
+void OutputSet::discard() {
+  for (Pending& file : files_) {
+    if (!file.temporary.empty()) unlink(file.temporary.c_str());
+    unregisterStaging(file.slot);
+    file.temporary.clear();
+    file.slot = -1;
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
+  }
+}
+
 void OutputSet::commit() {
-  auto discardTemporaries = [this] {
-    for (Pending& file : files_) {
-      if (!file.temporary.empty()) unlink(file.temporary.c_str());
-      file.temporary.clear();
-    }
-  };
   try {
     for (Pending& file : files_) {
       if (file.target.kind == TargetKind::File) {
-        file.temporary = writeTemporary(file.target, file.bytes);
+        file.temporary = writeTemporary(file.target, file.bytes, file.slot);
       }
     }
     for (const StagedFolder* folder : folders_) folder->check();
-    for (const Pending& file : files_) {
-      if (file.target.kind == TargetKind::InPlace) writeInPlace(file.target, file.bytes);
-      if (file.target.kind == TargetKind::StandardOutput) writeStandardOutput(file.bytes);
+    // Everything that could refuse is asked again now, before the first
+    // rename: what changed since the run began fails here, changing nothing.
+    for (Pending& file : files_) {
+      const OutputTarget& t = file.target;
+      if (t.kind == TargetKind::File) {
+        checkParent(t.option, t.path, t.file);
+        checkReplaceable(t.option, t.path, t.file);
+      } else if (t.kind == TargetKind::InPlace) {
+        file.fd = openInPlace(t);
+      }
     }
   } catch (...) {
-    discardTemporaries();
+    discard();
     throw;
   }
   for (Pending& file : files_) {
     if (file.temporary.empty()) continue;
     if (std::rename(file.temporary.c_str(), file.target.file.c_str()) != 0) {
       const std::string reason = std::strerror(errno);
-      discardTemporaries();
+      discard();
       refuse(file.target.option, file.target.path, reason);
     }
+    unregisterStaging(file.slot);
+    file.slot = -1;
     file.temporary.clear();
   }
   for (StagedFolder* folder : folders_) folder->commit();
+  // Devices, FIFOs and standard output last, in that order: a reader may
+  // take what a FIFO or standard output is given at once, and none of it
+  // can be taken back, so they wait for the devices (which may be full).
+  try {
+    for (const bool fifos : {false, true}) {
+      for (Pending& file : files_) {
+        if (file.target.kind != TargetKind::InPlace || file.target.isFifo != fifos) continue;
+        const int fd = file.fd;
+        file.fd = -1;
+        writeInPlace(file.target, fd, file.bytes);
+      }
+    }
+    for (Pending& file : files_) {
+      if (file.target.kind == TargetKind::StandardOutput) writeStandardOutput(file.bytes);
+    }
+  } catch (...) {
+    discard();
+    throw;
+  }
 }
 
 }  // namespace cgahost

@@ -3,10 +3,13 @@
 // once everything ran cleanly.
 //
 // A regular file (or a path where nothing is yet) gets the new bytes under
-// a temporary name beside it, renamed over it at the end; a symbolic link
-// has its final target written that way and stays a link; a device or a
-// FIFO is written in place; "-" is standard output. A directory, a missing
-// folder or the same file named twice is refused before anything runs.
+// a temporary name beside it, renamed over it once every output is staged
+// and checked again; a symbolic link has its final target written that way
+// and stays a link; a device or a FIFO is opened before anything is
+// renamed and written after, devices first; "-" is standard output,
+// written last. A directory, a missing folder, an immutable or append-only
+// file, or the same file named twice (through any path) is refused before
+// anything runs. What is staged is removed on SIGINT, SIGTERM and SIGHUP.
 #pragma once
 
 #include <sys/types.h>
@@ -36,9 +39,15 @@ struct OutputTarget {
   TargetKind kind = TargetKind::File;
   std::string file;  // the path written or renamed over: a link's final target
   bool exists = false;
-  mode_t mode = 0;  // permissions of the file replaced
+  bool isFifo = false;  // an in-place target that a reader takes from at once
+  mode_t mode = 0;      // permissions of the file replaced
   dev_t device = 0;
   ino_t inode = 0;
+  // The folder the file is in (links followed) and its name there, which
+  // tell two paths of one new file apart from two files.
+  dev_t folderDevice = 0;
+  ino_t folderInode = 0;
+  std::string name;
 };
 
 // Finds what the path names and refuses what cannot be written. Throws
@@ -79,6 +88,7 @@ class StagedFolder {
   std::string path_;
   bool targetExists_ = false;
   std::string staging_;  // empty until open()
+  int stagingSlot_ = -1;
   std::vector<std::string> names_;
 };
 
@@ -87,9 +97,13 @@ class OutputSet {
  public:
   void add(OutputTarget target, std::vector<uint8_t> bytes);
   void addFolder(StagedFolder& folder) { folders_.push_back(&folder); }
-  // Writes every file under a temporary name, then the in-place targets,
-  // then renames the files over their targets. A failure before the
-  // renames leaves every file as it was.
+  // Writes every file under a temporary name, checks every target again
+  // and opens the in-place ones, then renames the files over their targets
+  // and moves the folders' files in, and last writes the in-place targets
+  // and standard output. A failure before the renames leaves every output
+  // as it was; only a rename that fails after its checks passed (the file
+  // changed meanwhile), or a device, FIFO or standard output that fails
+  // while it is written, leaves the outputs before it committed.
   void commit();
 
  private:
@@ -97,7 +111,10 @@ class OutputSet {
     OutputTarget target;
     std::vector<uint8_t> bytes;
     std::string temporary;
+    int slot = -1;  // of the temporary, for a signal
+    int fd = -1;    // an in-place target, opened
   };
+  void discard();
   std::vector<Pending> files_;
   std::vector<StagedFolder*> folders_;
 };

@@ -1,5 +1,6 @@
 #include "cgahost/replay_command.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,19 +17,28 @@ struct ReplayOptions {
   std::string calls;  // empty: all
 };
 
+// The trace's calls, read one at a time as they are made.
 std::optional<SessionCalls> readCalls(const ReplayOptions& o, Diagnostics& diagnostics) {
-  std::optional<Trace> trace = readTraceFile(o.trace, diagnostics);
+  std::shared_ptr<TraceFile> trace = openTraceFile(o.trace, diagnostics);
   if (!trace) return std::nullopt;
-  SessionCalls calls{traceStatements(*trace), trace->magic};
+  SessionCalls calls;
+  calls.magic = trace->header().magic;
+  calls.count = trace->calls();
   if (!o.calls.empty()) {
     const auto wanted = static_cast<size_t>(parseWholeNumber(o.calls).value_or(0));
-    if (wanted > calls.statements.size()) {
+    if (wanted > calls.count) {
       diagnostics.sourceError("--calls " + o.calls + ": the trace holds " +
-                              std::to_string(calls.statements.size()) + " calls");
+                              std::to_string(calls.count) + " calls");
       return std::nullopt;
     }
-    calls.statements.resize(wanted);
+    calls.count = wanted;
   }
+  calls.next = [trace, count = calls.count](Statement& statement) {
+    TraceCall call;
+    if (trace->read() >= count || !trace->next(call)) return false;
+    statement = traceStatement(call, static_cast<int>(trace->read()));
+    return true;
+  };
   return calls;
 }
 

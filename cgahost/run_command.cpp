@@ -43,8 +43,10 @@ std::optional<ParsedScript> readScript(const std::string& path, Diagnostics& dia
 std::optional<SessionCalls> readCalls(const RunOptions& o, Diagnostics& diagnostics) {
   std::optional<ParsedScript> script = readScript(o.script, diagnostics);
   if (!script) return std::nullopt;
-  return SessionCalls{std::move(script->statements),
-                      static_cast<uint16_t>(parseWholeNumber(o.magic).value_or(0))};
+  SessionCalls calls;
+  calls.statements = std::move(script->statements);
+  calls.magic = static_cast<uint16_t>(parseWholeNumber(o.magic).value_or(0));
+  return calls;
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ void warnAboutOptions(const SessionOptions& o, Diagnostics& diagnostics) {
 
 // Makes the calls on the loaded driver with its recorders and writes the outputs.
 // `textStream` names where the runner's text goes, for a write error.
-int runLoaded(const SessionOptions& o, std::span<const Statement> statements, host::Host& host,
-              Runner& runner, const std::string& textStream, Diagnostics& diagnostics,
+int runLoaded(const SessionOptions& o, const SessionCalls& calls, host::Host& host, Runner& runner,
+              const std::string& textStream, Diagnostics& diagnostics,
               const std::vector<OutputTarget>& targets, std::optional<StagedFolder>& pngEach) {
   auto target = [&targets](const std::string& option) -> const OutputTarget* {
     for (const OutputTarget& t : targets) {
@@ -79,7 +79,7 @@ int runLoaded(const SessionOptions& o, std::span<const Statement> statements, ho
   const Intensity intensity = o.picture.intensity();
   ScriptWarnings warnings(host, diagnostics);
   if (!o.quiet) runner.watch(warnings);
-  ProgressObserver progress(diagnostics, statements.size());
+  ProgressObserver progress(diagnostics, calls.next ? calls.count : calls.statements.size());
   runner.watch(progress);
   std::optional<GifRecorder> gif;
   if (!o.gif.empty()) {
@@ -93,7 +93,14 @@ int runLoaded(const SessionOptions& o, std::span<const Statement> statements, ho
     runner.watch(*pngEachRecorder);
   }
 
-  if (std::optional<ScriptError> error = runner.run(statements)) {
+  std::optional<ScriptError> error;
+  if (calls.next) {
+    Statement statement;
+    while (!error && calls.next(statement)) error = runner.run(statement);
+  } else {
+    error = runner.run(calls.statements);
+  }
+  if (error) {
     diagnostics.error(error->line, error->reason);
     return kExitFailure;
   }
@@ -193,7 +200,7 @@ int runSession(const SessionOptions& o, const std::string& source, const CallRea
   }
 
   try {
-    return runLoaded(o, calls->statements, host, runner,
+    return runLoaded(o, *calls, host, runner,
                      textToStandardError ? "standard error" : "standard output", diagnostics,
                      targets, pngEach);
   } catch (const std::exception& error) {  // a picture that cannot be encoded or staged

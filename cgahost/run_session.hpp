@@ -35,10 +35,15 @@ void addOutputOptions(CLI::App& command, SessionOptions& options);
 // --free-kb, --driver, --dos-folder and --quiet.
 void addDriverOptions(CLI::App& command, SessionOptions& options);
 
-// The calls to make, and the load record's magic word to load with.
+// The calls to make, and the load record's magic word to load with. The
+// calls are the statements, or when `next` is set the `count` statements
+// it gives one at a time (false after the last), so that a long trace is
+// never held whole.
 struct SessionCalls {
   std::vector<Statement> statements;
   uint16_t magic = 0;
+  std::function<bool(Statement&)> next;
+  size_t count = 0;
 };
 
 // Reads the calls, reporting what is wrong; nullopt when they cannot be run.

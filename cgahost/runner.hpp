@@ -54,6 +54,8 @@ class Runner {
   // write-guard fault or a host error and returns that as the error of the
   // statement's line.
   std::optional<ScriptError> run(std::span<const Statement> statements);
+  // The same for one statement, for calls given one at a time.
+  std::optional<ScriptError> run(const Statement& statement) { return runOne(statement); }
 
   // The errno of the first write to the output stream that failed; 0 when
   // none did.

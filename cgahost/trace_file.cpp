@@ -1,7 +1,14 @@
 #include "cgahost/trace_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "cgahost/script_file.hpp"
 #include "frame/record_sizes.hpp"
@@ -18,27 +25,57 @@ using host::ArgKind;
 using host::ArgumentDecl;
 using host::SlotInfo;
 
-// Reads little-endian numbers, and says how far it got when the bytes end.
+// Reads little-endian numbers, and says how far it got when the bytes end:
+// from bytes in memory, or from a file a piece at a time, so that a trace
+// of any length takes the memory of its longest record.
 class Reader {
  public:
-  Reader(std::span<const uint8_t> bytes, size_t at) : bytes_(bytes), at_(at) {}
+  Reader(std::span<const uint8_t> bytes, size_t at) : bytes_(bytes), size_(bytes.size()), at_(at) {}
+  Reader(int fd, size_t size) : fd_(fd), size_(size) {}
   size_t at() const { return at_; }
-  size_t left() const { return bytes_.size() - at_; }
-  bool done() const { return at_ == bytes_.size(); }
+  size_t left() const { return size_ - at_; }
+  bool done() const { return at_ == size_; }
+  // The callers ask only for bytes that left() says are there.
   uint16_t word() {
-    const uint16_t w = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
-    at_ += 2;
-    return w;
+    const std::span<const uint8_t> w = take(2);
+    return static_cast<uint16_t>(w[0] | w[1] << 8);
   }
+  // Valid until the next read.
   std::span<const uint8_t> take(size_t n) {
-    const std::span<const uint8_t> part = bytes_.subspan(at_, n);
+    if (fd_ >= 0) fill(n);
+    const std::span<const uint8_t> part = bytes_.subspan(at_ - base_, n);
     at_ += n;
     return part;
   }
 
  private:
+  // Has the buffer hold the n bytes from at_: what is not read yet moves
+  // to its start, and the file is read on behind it.
+  void fill(size_t n) {
+    const size_t held = base_ + bytes_.size() - at_;
+    if (held >= n) return;
+    std::copy(buffer_.begin() + static_cast<ptrdiff_t>(at_ - base_),
+              buffer_.begin() + static_cast<ptrdiff_t>(at_ - base_ + held), buffer_.begin());
+    buffer_.resize(std::max(n, kChunk));
+    size_t got = held;
+    while (got < n) {
+      const ssize_t r = ::read(fd_, buffer_.data() + got, buffer_.size() - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) throw TraceError(std::string("cannot read the trace: ") + std::strerror(errno));
+      if (r == 0) throw TraceError("the trace changed while it was read: it ended early");
+      got += static_cast<size_t>(r);
+    }
+    base_ = at_;
+    bytes_ = std::span<const uint8_t>(buffer_.data(), got);
+  }
+
+  static constexpr size_t kChunk = 256 * 1024;
+  int fd_ = -1;
+  std::vector<uint8_t> buffer_;
   std::span<const uint8_t> bytes_;
-  size_t at_;
+  size_t base_ = 0;  // the position of bytes_[0]
+  size_t size_;
+  size_t at_ = 0;
 };
 
 std::string hex(uint32_t value, int digits) {
@@ -199,17 +236,19 @@ bool isTrace(std::span<const uint8_t> bytes) {
                     bytes.begin());
 }
 
-Trace readTrace(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) {
+namespace {
+
+// The header, up to the first record; the bytes are a trace's from its
+// start, of which `size` there are.
+Trace readHeader(Reader& in, std::span<const uint8_t> start, size_t size) {
+  if (size == 0) {
     throw TraceError(
         "the trace is empty: the tracing driver writes it when its buffer is full and at "
         "CloseDisplay and FreeBuffers, and the host made neither call");
   }
-  if (!isTrace(bytes)) throw TraceError("not a trace (it does not begin with CGATRACE)");
-  if (bytes.size() < cga::trace::kHeaderBytes) {
-    throw TraceError("the trace's header is cut short");
-  }
-  Reader in(bytes, sizeof cga::trace::kSignature);
+  if (!isTrace(start)) throw TraceError("not a trace (it does not begin with CGATRACE)");
+  if (size < cga::trace::kHeaderBytes) throw TraceError("the trace's header is cut short");
+  in.take(sizeof cga::trace::kSignature);
   Trace trace;
   trace.version = in.word();
   if (trace.version != cga::trace::kVersion) {
@@ -222,12 +261,83 @@ Trace readTrace(std::span<const uint8_t> bytes) {
   const std::span<const uint8_t> notice = in.take(noticeBytes);
   trace.notice.assign(notice.begin(), notice.end());
   trace.notice.erase(std::min(trace.notice.size(), trace.notice.find_first_of("\r\n$")));
+  return trace;
+}
+
+}  // namespace
+
+Trace readTrace(std::span<const uint8_t> bytes) {
+  Reader in(bytes, 0);
+  Trace trace = readHeader(in, bytes, bytes.size());
   while (!in.done()) {
     std::optional<TraceCall> call = readCall(in, trace.calls.size() + 1, trace.cutShort);
     if (!call) break;
     trace.calls.push_back(std::move(*call));
   }
   return trace;
+}
+
+// ---- TraceFile -----------------------------------------------------------------
+
+struct TraceFile::Open {
+  int fd = -1;
+  std::unique_ptr<Reader> in;
+  ~Open() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+TraceFile::TraceFile(std::string path) : path_(std::move(path)) {
+  rewind();
+  // The first pass: every record checked, counted and dropped.
+  TraceCall call;
+  while (next(call)) {
+  }
+  calls_ = read_;
+  rewind();
+  header_.cutShort = cutShortAtOpen_;
+}
+
+TraceFile::~TraceFile() = default;
+
+void TraceFile::rewind() {
+  open_ = std::make_unique<Open>();
+  open_->fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (open_->fd < 0) throw TraceFileError(std::strerror(errno));
+  struct stat info {};
+  if (fstat(open_->fd, &info) != 0) throw TraceFileError(std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw TraceFileError("it is a folder");
+  if (!S_ISREG(info.st_mode) || whole_) {
+    // A pipe or a device cannot be read twice: it is read whole, once.
+    if (!whole_) {
+      std::string error;
+      std::optional<std::string> text = readWholeFile(path_, error);
+      if (!text) throw TraceFileError(error);
+      whole_.emplace(text->begin(), text->end());
+    }
+    open_->in = std::make_unique<Reader>(std::span<const uint8_t>(*whole_), 0);
+    header_ = readHeader(*open_->in, *whole_, whole_->size());
+    read_ = 0;
+    return;
+  }
+  const auto size = static_cast<size_t>(info.st_size);
+  uint8_t start[sizeof cga::trace::kSignature] = {};
+  const ssize_t got = ::pread(open_->fd, start, sizeof start, 0);
+  open_->in = std::make_unique<Reader>(open_->fd, size);
+  header_ = readHeader(*open_->in, std::span(start, got > 0 ? static_cast<size_t>(got) : 0), size);
+  read_ = 0;
+}
+
+bool TraceFile::next(TraceCall& call) {
+  Reader& in = *open_->in;
+  if (in.done()) return false;
+  std::optional<std::string> cut;
+  std::optional<TraceCall> got = readCall(in, read_ + 1, cut);
+  if (cut) cutShortAtOpen_ = cut;
+  if (!got) return false;
+  call = std::move(*got);
+  ++read_;
+  return true;
 }
 
 Statement traceStatement(const TraceCall& call, int number) {
@@ -262,39 +372,45 @@ std::vector<Statement> traceStatements(const Trace& trace) {
   return statements;
 }
 
-std::string traceScript(const Trace& trace, const std::string& source) {
-  std::string text = "# " + std::to_string(trace.calls.size()) + " calls traced in " + source +
-                     " by " + trace.notice + " (trace version " + std::to_string(trace.version) +
-                     ")\n";
+std::string traceScriptHeader(const Trace& trace, size_t calls, const std::string& source) {
+  // The names and the notice are the file's: any byte of them that could
+  // end the comment line is written as an escape.
+  std::string text = "# " + std::to_string(calls) + " calls traced in " + printable(source) +
+                     " by " + printable(trace.notice) + " (trace version " +
+                     std::to_string(trace.version) + ")\n";
   if (trace.magic != cga::kMagicColours) {
     text += "# loaded with magic word " + hex(trace.magic, 4) + ": run with --magic " +
             hex(trace.magic, 4) + "\n";
   }
   if (trace.cutShort) text += "# the trace ends early: " + *trace.cutShort + "\n";
-  for (const TraceCall& call : trace.calls) text += statementText(call) + "\n";
   return text;
 }
 
-std::optional<Trace> readTraceFile(const std::string& path, Diagnostics& diagnostics) {
-  std::string error;
-  const std::optional<std::string> text = readWholeFile(path, error);
-  if (!text) {
-    diagnostics.sourceError("cannot read the trace: " + error);
-    return std::nullopt;
-  }
+std::string traceScriptLine(const TraceCall& call) {
+  return statementText(call) + "\n";
+}
+
+std::string traceScript(const Trace& trace, const std::string& source) {
+  std::string text = traceScriptHeader(trace, trace.calls.size(), source);
+  for (const TraceCall& call : trace.calls) text += traceScriptLine(call);
+  return text;
+}
+
+std::unique_ptr<TraceFile> openTraceFile(const std::string& path, Diagnostics& diagnostics) {
   try {
-    Trace trace =
-        readTrace(std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
-    if (trace.cutShort) {
-      diagnostics.sourceWarn(Warning::TraceCutShort, *trace.cutShort + "; the " +
-                                                         std::to_string(trace.calls.size()) +
+    auto trace = std::make_unique<TraceFile>(path);
+    if (trace->cutShort()) {
+      diagnostics.sourceWarn(Warning::TraceCutShort, *trace->cutShort() + "; the " +
+                                                         std::to_string(trace->calls()) +
                                                          " calls before it are read");
     }
     return trace;
+  } catch (const TraceFileError& e) {
+    diagnostics.sourceError(std::string("cannot read the trace: ") + e.what());
   } catch (const TraceError& e) {
     diagnostics.sourceError(e.what());
-    return std::nullopt;
   }
+  return nullptr;
 }
 
 }  // namespace cgahost

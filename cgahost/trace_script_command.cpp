@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "cgahost/diagnostics.hpp"
@@ -12,11 +13,22 @@
 namespace cgahost {
 namespace {
 
+// The script a line at a time, as the trace is read.
 int writeScript(const std::string& path) {
   Diagnostics diagnostics(std::cerr, path, Verbosity::Warnings, ProgressDisplay::Off);
-  const std::optional<Trace> trace = readTraceFile(path, diagnostics);
+  const std::unique_ptr<TraceFile> trace = openTraceFile(path, diagnostics);
   if (!trace) return kExitFailure;
-  std::cout << traceScript(*trace, std::filesystem::path(path).filename().string()) << std::flush;
+  try {
+    std::cout << traceScriptHeader(trace->header(), trace->calls(),
+                                   std::filesystem::path(path).filename().string());
+    TraceCall call;
+    while (std::cout && trace->next(call)) std::cout << traceScriptLine(call);
+  } catch (const std::runtime_error& e) {  // the file changed while it was read
+    std::cout.flush();
+    diagnostics.sourceError(e.what());
+    return kExitFailure;
+  }
+  std::cout << std::flush;
   if (!std::cout) {
     diagnostics.error(std::string("cannot write standard output: ") + std::strerror(errno));
     return kExitFailure;

@@ -63,7 +63,7 @@ Backends MakeBackends() {
   const std::string path = DriverFilePath();
   try {
     host::EmulatorOptions options;
-    options.instructionBudget = fuzz::kInstructionBound;
+    options.instructionBudget = fuzz::kInstructionBound + 1;
     options.onBlock = CountEdge;
     options.stackWatch = DriverStack(path);
     return {host::makeEmulatorBackendFromFile(path, options), fuzz::MakeCountingEmulator(path)};
@@ -87,9 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   previousBlock = 0;
   bool costly = false;
   auto noteCost = [&](const fuzz::Call&) -> std::optional<std::string> {
-    // The bytes of the blocks run bound the instructions from above; only a
-    // call over the bound by that measure is played again, counted exactly.
-    costly = costly || backends.fast->lastCallBlockBytes() > fuzz::kInstructionBound;
+    // The instructions of the blocks entered, never fewer than those run;
+    // only a call over the bound by that count is played again, counted
+    // one by one.
+    costly = costly || backends.fast->lastCallInstructions() > fuzz::kInstructionBound;
     const uint32_t stack = backends.fast->lastCallStackBytes();
     if (stack <= CGA_STACK_DEEPEST) return std::nullopt;
     return "the call took " + std::to_string(stack) + " bytes of the driver's stack, more than " +

@@ -73,10 +73,20 @@ Bytes ManyRelocations(uint16_t count) {
 }
 
 // Fills the module with NOPs up to `at`, then the code: what goes wrong is
-// at 1101:at.
+// at 2201:at.
 Bytes CodeAt(size_t at, std::initializer_list<uint8_t> code) {
   Bytes module(at, 0x90);
   module.insert(module.end(), code.begin(), code.end());
+  return TinyDriverFile(module);
+}
+
+// l: `count` times add ax,bx; jmp l: one block of count + 1 instructions,
+// none of which the engine can leave out, run again and again.
+Bytes LongBlockLoop(size_t count) {
+  Bytes module;
+  for (size_t i = 0; i < count; ++i) module.insert(module.end(), {0x01, 0xD8});
+  const auto back = static_cast<uint16_t>(-static_cast<int>(2 * count + 3));
+  module.insert(module.end(), {0xE9, static_cast<uint8_t>(back), static_cast<uint8_t>(back >> 8)});
   return TinyDriverFile(module);
 }
 
@@ -91,6 +101,27 @@ Bytes TinyDriverFile(std::span<const uint8_t> code) {
   PutWord(file, kRelocationTableField, 28);  // empty
   std::copy(code.begin(), code.end(), file.begin() + kHeaderBytes);
   return file;
+}
+
+std::vector<HostileFile> HostedFiles() {
+  return {
+      {"keeps-a-counter-beside-its-code",
+       // mov cx,100; l: inc word cs:[000Dh]; loop l; retf 4; counter: dw 0
+       Code({0xB9, 0x64, 0x00, 0x2E, 0xFF, 0x06, 0x0D, 0x00, 0xE2, 0xF9, 0xCA, 0x04, 0x00, 0x00,
+             0x00}),
+       "ran"},
+      {"uses-2-kb-of-the-hosts-stack",
+       // mov cx,1024; l: push ax; loop l; mov cx,1024; m: pop ax; loop m; retf 4
+       Code({0xB9, 0x00, 0x04, 0x50, 0xE2, 0xFD, 0xB9, 0x00, 0x04, 0x58, 0xE2, 0xFD, 0xCA, 0x04,
+             0x00}),
+       "ran"},
+      {"calls-with-a-frame-of-4-kb",
+       // call f; retf 4; f: enter 4066,0; mov [bp-4066],al; leave; ret
+       // (its lowest byte 4,070 bytes below the return address)
+       Code({0xE8, 0x03, 0x00, 0xCA, 0x04, 0x00, 0xC8, 0xE2, 0x0F, 0x00, 0x88, 0x86, 0x1E, 0xF0,
+             0xC9, 0xC3}),
+       "ran"},
+  };
 }
 
 std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
@@ -130,23 +161,24 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
 
       // Load entries that never come back, or come back wrongly.
       {"runaway-jump", Code({0xEB, 0xFE}),  // jmp $
-       "did not return within 50000000 instructions (stopped at 1101:0000)"},
-      {"halt", Code({0xF4}), "halted the processor (hlt at 1101:0000)"},
+       "did not return within 20000000 instructions (stopped at 2201:0000)"},
+      {"halt", Code({0xF4}), "halted the processor (hlt at 2201:0000)"},
       {"breakpoint", Code({0xCC}), "unexpected interrupt 03h"},
       {"divide-by-zero", Code({0x31, 0xC0, 0xF6, 0xF0}),  // xor ax,ax; div al
-       "unexpected interrupt 00h (at 1101:0002)"},
-      {"invalid-instruction", Code({0x0F, 0xFF}), "failed in the emulator at 1101:0000"},
-      {"write-past-4-gib-at-0036",
+       "unexpected interrupt 00h (at 2201:0002)"},
+      {"invalid-instruction", Code({0x0F, 0xFF}), "failed in the emulator at 2201:0000"},
+      {"write-past-4-gib",
        // mov ebx,80000000h; mov [ebx],al
        CodeAt(0x30, {0x66, 0xBB, 0x00, 0x00, 0x00, 0x80, 0x67, 0x88, 0x03}),
-       "failed in the emulator at 1101:0036: Invalid memory write (UC_ERR_WRITE_UNMAPPED)"},
+       "failed in the emulator in the code from 2201:0000: Invalid memory write "
+       "(UC_ERR_WRITE_UNMAPPED)"},
       {"read-past-4-gib",
        // mov ebx,80000000h; mov al,[ebx]
        CodeAt(0x30, {0x66, 0xBB, 0x00, 0x00, 0x00, 0x80, 0x67, 0x8A, 0x03}),
-       "failed in the emulator in the code from 1101:0000: Invalid memory read"},
+       "failed in the emulator in the code from 2201:0000: Invalid memory read"},
       {"jumps-past-4-gib",
-       Code({0x66, 0xEA, 0x00, 0x00, 0x00, 0x80, 0x01, 0x11}),  // jmp 1101:80000000
-       "failed in the emulator at 1101:80000000: Invalid memory fetch"},
+       Code({0x66, 0xEA, 0x00, 0x00, 0x00, 0x80, 0x01, 0x22}),  // jmp 2201:80000000
+       "failed in the emulator at 2201:80000000: Invalid memory fetch"},
       {"returns-without-popping", Code({0xCB}),  // retf
        "left the stack unbalanced: it popped 0 bytes of arguments, not 4"},
       {"returns-popping-too-much", Code({0xCA, 0x08, 0x00}),  // retf 8
@@ -160,14 +192,17 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
       {"writes-everywhere",
        // mov ax,2000h; mov es,ax; xor di,di; l: mov cx,-1; rep stosw; jmp l
        Code({0xB8, 0x00, 0x20, 0x8E, 0xC0, 0x31, 0xFF, 0xB9, 0xFF, 0xFF, 0xF3, 0xAB, 0xEB, 0xF9}),
-       "stopped after 64 writes outside its areas, the first at 1101:000A: write to 0x20000"},
+       "stopped after 64 writes outside its areas, the first in the code from 2201:0000: write to "
+       "0x20000"},
       {"stack-overflow", Code({0x50, 0xEB, 0xFD}),  // l: push ax; jmp l
-       // Its pushes go to the host's stack, which is not the driver's.
-       "stopped after 64 writes outside its areas, the first at 1101:0000: write to 0x10FE6"},
+       // Its pushes fill the 4 KiB of the host's stack that a call may use,
+       // from SP 0100:FFE8 down, and go on below them.
+       "stopped after 64 writes outside its areas, the first in the code from 2201:0000: write to "
+       "0x0FFE6 (0FFE:0006)"},
       {"rewrites-its-own-code",
        // l: mov byte cs:[0005],90h (its own operand); jmp l
        Code({0x2E, 0xC6, 0x06, 0x05, 0x00, 0x90, 0xEB, 0xF8}),
-       "stopped after 64 writes to its own code, the first at 1101:0000"},
+       "stopped after 64 writes to its own code, the first in the code from 2201:0000"},
       {"runs-code-in-video-memory",
        // mov ax,0B800h; mov es,ax; mov word es:[0],0FEEBh (jmp $); jmp B800:0000
        Code({0xB8, 0x00, 0xB8, 0x8E, 0xC0, 0x26, 0xC7, 0x06, 0x00, 0x00, 0xEB, 0xFE, 0xEA, 0x00,
@@ -202,6 +237,46 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
        // l: mov ah,48h; mov bx,1; int 21h; jmp l
        Code({0xB4, 0x48, 0xBB, 0x01, 0x00, 0xCD, 0x21, 0xEB, 0xF7}),
        "stopped after 4096 DOS, BIOS and interrupt-flag requests"},
+
+      // Load entries that ask DOS for the host's memory. DOS frees and
+      // resizes only the driver's blocks, so the host's block stays the
+      // host's and its writes there are faults.
+      {"frees-the-hosts-block-then-takes-it",
+       // mov ax,0100h; mov es,ax; mov ah,49h; int 21h      (free the host's block)
+       // mov ah,48h; mov bx,1000h; int 21h; mov es,ax      (64 KiB: the host's, were it free)
+       // mov byte es:[0],0CCh                              (the block DOS gave)
+       // mov ax,0100h; mov es,ax; mov byte es:[0],0CCh; retf 4
+       Code({0xB8, 0x00, 0x01, 0x8E, 0xC0, 0xB4, 0x49, 0xCD, 0x21, 0xB4, 0x48, 0xBB, 0x00,
+             0x10, 0xCD, 0x21, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xB8, 0x00,
+             0x01, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xCA, 0x04, 0x00}),
+       "write to 0x01000 (0100:0000) outside the areas the load entry may write"},
+      {"shrinks-the-hosts-block-then-takes-the-rest",
+       // mov ax,0100h; mov es,ax; mov ah,4Ah; mov bx,1; int 21h   (the host's block to 1 paragraph)
+       // mov ah,48h; mov bx,0800h; int 21h; mov es,ax; mov byte es:[0],0CCh
+       // mov ax,0200h; mov es,ax; mov byte es:[0],0CCh; retf 4    (inside the host's block)
+       Code({0xB8, 0x00, 0x01, 0x8E, 0xC0, 0xB4, 0x4A, 0xBB, 0x01, 0x00, 0xCD, 0x21, 0xB4, 0x48,
+             0xBB, 0x00, 0x08, 0xCD, 0x21, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xB8,
+             0x00, 0x02, 0x8E, 0xC0, 0x26, 0xC6, 0x06, 0x00, 0x00, 0xCC, 0xCA, 0x04, 0x00}),
+       "write to 0x02000 (0200:0000) outside the areas the load entry may write"},
+
+      // Load entries that make each write or each block costly, were the
+      // host's costs to grow with them: a write's permission is found in a
+      // few operations however many blocks the driver holds, and the budget
+      // counts instructions, not blocks.
+      {"takes-4000-blocks-then-writes-the-last",
+       // mov cx,4000; l: mov ah,48h; mov bx,1; int 21h; loop l
+       // mov es,ax; m: mov es:[0],al; jmp m
+       Code({0xB9, 0xA0, 0x0F, 0xB4, 0x48, 0xBB, 0x01, 0x00, 0xCD, 0x21,
+             0xE2, 0xF7, 0x8E, 0xC0, 0x26, 0xA2, 0x00, 0x00, 0xEB, 0xFA}),
+       "did not return within 20000000 instructions"},
+      {"fills-its-own-block-without-end",
+       // mov ah,48h; mov bx,1000h; int 21h; mov es,ax      (64 KiB of its own)
+       // l: mov cx,-1; rep stosb; jmp l
+       Code({0xB4, 0x48, 0xBB, 0x00, 0x10, 0xCD, 0x21, 0x8E, 0xC0, 0xB9, 0xFF, 0xFF, 0xF3, 0xAA,
+             0xEB, 0xF9}),
+       "did not return within 20000000 instructions"},
+      {"loops-in-blocks-of-500-instructions", LongBlockLoop(500),
+       "did not return within 20000000 instructions (stopped at 2201:0000)"},
   };
   if (driverFile.empty()) return files;
 
@@ -210,7 +285,7 @@ std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile) {
   files.push_back({"driver-cut-in-half", Bytes(real.begin(), real.begin() + real.size() / 2),
                    "shorter than its MZ header says"});
   files.push_back({"driver-header-of-24-paragraphs", WithWord(real, kHeaderParagraphsField, 24),
-                   "far call to 1101:0000"});
+                   "far call to 2201:0000"});
   const size_t table = real[kRelocationTableField] | real[kRelocationTableField + 1] << 8;
   files.push_back({"driver-relocating-past-its-end",
                    WithWord(real, table, static_cast<uint16_t>(real.size())),

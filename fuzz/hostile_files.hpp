@@ -23,7 +23,12 @@ struct HostileFile {
 // `driverFile` is empty.
 std::vector<HostileFile> HostileFiles(std::span<const uint8_t> driverFile);
 
-// A driver file whose load module is just this code, loaded at 1101:0000.
+// Driver files that do what the calling convention lets a driver do and
+// that a host must therefore run: keep data beside its code, use the
+// host's stack below the return address. Each loads ("ran").
+std::vector<HostileFile> HostedFiles();
+
+// A driver file whose load module is just this code, loaded at 2201:0000.
 std::vector<uint8_t> TinyDriverFile(std::span<const uint8_t> code);
 
 }  // namespace fuzz

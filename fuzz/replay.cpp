@@ -79,6 +79,7 @@ int main(int argc, char** argv) {
       backend = std::move(e);
     }
     uint64_t most = 0;
+    uint64_t total = 0;  // the calls' instructions, load entries left out
     std::string costliest;
     uint32_t deepest = 0;  // of the driver's own stack, when it is watched (CGA_STACK_REPORT)
     std::string deepestCall;
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
       auto check = [&](const fuzz::Call& call) -> std::optional<std::string> {
         if (emulator == nullptr) return std::nullopt;
         const uint64_t n = emulator->lastCallInstructions();
+        total += n;
         if (n > most) {
           most = n;
           costliest = file.filename().string() + ": " + fuzz::Describe(call);
@@ -117,6 +119,9 @@ int main(int argc, char** argv) {
     if (emulator != nullptr) {
       std::printf("costliest call: %llu instructions (%s)\n", static_cast<unsigned long long>(most),
                   costliest.c_str());
+      std::printf(
+          "all calls: %llu instructions, %.0f an input\n", static_cast<unsigned long long>(total),
+          files.empty() ? 0.0 : static_cast<double>(total) / static_cast<double>(files.size()));
       if (deepest > 0) {
         std::printf("deepest call on the driver's stack: %u bytes (%s)\n", deepest,
                     deepestCall.c_str());

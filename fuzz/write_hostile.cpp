@@ -1,5 +1,6 @@
-// Writes the hostile driver files into a folder, one file each, for
-// playing them by hand: cgahost run SCRIPT --driver FOLDER/NAME.
+// Writes the hostile driver files, and those that a host must run, into a
+// folder, one file each, for playing them by hand: cgahost run SCRIPT
+// --driver FOLDER/NAME.
 //
 //   fuzz_hostile FOLDER [DRIVER_FILE]
 //
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
         argc == 3 ? host::readDriverFile(argv[2]) : std::vector<uint8_t>{};
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const fuzz::HostileFile& f : fuzz::HostileFiles(driver)) {
+    std::vector<fuzz::HostileFile> files = fuzz::HostileFiles(driver);
+    for (fuzz::HostileFile& f : fuzz::HostedFiles()) files.push_back(std::move(f));
+    for (const fuzz::HostileFile& f : files) {
       std::ofstream out(folder / f.name, std::ios::binary);
       out.write(reinterpret_cast<const char*>(f.bytes.data()),
                 static_cast<std::streamsize>(f.bytes.size()));

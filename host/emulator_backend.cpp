@@ -1,11 +1,14 @@
 #include "host/emulator_backend.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unicorn/unicorn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 
 #include "host/hex.hpp"
 #include "host/host_error.hpp"
+#include "host/instruction_length.hpp"
 #include "host/mz.hpp"
 #include "host/video_traffic_counter.hpp"
 #include "platform/real/image_layout.hpp"
@@ -31,10 +35,7 @@ constexpr uint8_t kHlt = 0xF4;
 constexpr uint8_t kPrintString = 0x09;
 // Runs of cli and sti bytes watched at most; the driver file has 176.
 constexpr size_t kFlagHooks = 256;
-constexpr uint64_t kPageBytes = 4096;
 constexpr uint32_t kSegmentBytes = 0x10000;
-// Longest write the emulator reports in one piece, less one.
-constexpr uint32_t kWriteReach = 7;
 // The addresses past 1 MiB that an 8086 wraps round to 0 (FFFF:FFFF is
 // 10FFEFh).
 constexpr uint32_t kWrapBytes = 0x10000;
@@ -191,6 +192,14 @@ Place CurrentPlace(uc_engine* uc) {
   return {cs, linear ? eip - base : eip};
 }
 
+// The start of the block that runs, where a hook has no more exact place:
+// the engine brings EIP up to date only at the start of a block.
+Place BlockPlace(uc_engine* uc, uint64_t blockAt) {
+  uint16_t cs = 0;
+  uc_reg_read(uc, UC_X86_REG_CS, &cs);
+  return {cs, static_cast<uint32_t>(blockAt - uint64_t{cs} * 16)};
+}
+
 // ---- One call -------------------------------------------------------------
 
 // Why a call ended.
@@ -198,6 +207,7 @@ enum class Stop : uint8_t {
   None,
   Returned,
   Budget,
+  Time,
   Faults,
   CodeWrites,
   Outside,
@@ -219,6 +229,8 @@ struct CallState {
   const std::function<void(uint32_t)>* onBlock = nullptr;
 
   uint64_t instructions = 0;
+  std::chrono::steady_clock::time_point started;
+  uint64_t blockAt = 0;  // engine address of the block running
   uint64_t blocks = 0;
   uint64_t blockBytes = 0;
   uint64_t requests = 0;
@@ -234,21 +246,48 @@ struct CallState {
   bool invalidAtBlock = false;  // invalidAt is the start of the block it lies in
   char failure[160] = "";       // what the host could not do in a callback
 
-  // The pages of the image that code has run in, [codeLow, codeHigh), kept
-  // from call to call and watched for writes: a driver rewriting its own
-  // code has the engine translate it anew at every turn.
-  uint64_t codeLow = 0;
-  uint64_t codeHigh = 0;
-  std::optional<uc_hook> codeHook;
+  // The bytes of code that has run, and the first bytes of its blocks,
+  // one bit a byte, kept from call to call: a write to them is a driver
+  // rewriting its own code, which the engine must translate anew at every
+  // turn. Data beside the code is not.
+  std::vector<uint64_t> codeBytes = std::vector<uint64_t>(sim::kMemorySize / 64);
+  std::vector<uint64_t> blockStarts = std::vector<uint64_t>(sim::kMemorySize / 64);
+  std::array<bool, sim::WriteMap::kPages> codePages{};  // pages holding any of those bytes
   uint64_t codeWrites = 0;
   Place firstCodeWriteAt;
 
-  struct Undo {
-    uint32_t address;
-    uint8_t old;
+  // The instructions of each block, decoded from its bytes the first time
+  // it runs: a direct-mapped table by the block's address.
+  struct BlockCount {
+    uint32_t address = ~0u;
+    uint32_t size = 0;
+    uint32_t count = 0;
   };
-  // Denied bytes, written through already; put back before anyone reads.
-  std::vector<Undo> undo;
+  static constexpr size_t kBlockCounts = 1 << 16;
+  std::vector<BlockCount> blockCounts = std::vector<BlockCount>(kBlockCounts);
+
+  BlockCount last;  // the block run last, which a loop runs again
+
+  uint32_t instructionsOf(uint32_t at, uint32_t size) {
+    if (last.address == at && last.size == size) return last.count;
+    BlockCount& entry = blockCounts[(at * 2654435761u) >> 16];
+    if (entry.address == at && entry.size == size) [[likely]] {
+      last = entry;
+      return entry.count;
+    }
+    const uint8_t* memory = pc->memory().data();
+    uint32_t count = 0;
+    if (at + size <= sim::kMemorySize) {
+      count = CountInstructions({memory + at, size});
+    } else {
+      std::vector<uint8_t> bytes(size);
+      for (uint32_t i = 0; i < size; ++i) bytes[i] = memory[(at + i) & sim::kAddressMask];
+      count = CountInstructions(bytes);
+    }
+    entry = {at, size, count};
+    last = entry;
+    return count;
+  }
 
   void begin(sim::Pc& machine, uint64_t returnAddress, uint64_t image, uint64_t imageBytes) {
     pc = &machine;
@@ -256,12 +295,12 @@ struct CallState {
     imageBegin = image;
     imageEnd = image + imageBytes;
     instructions = blocks = blockBytes = requests = codeWrites = 0;
+    started = std::chrono::steady_clock::now();
     ranOutsideImage = false;
     stop = Stop::None;
     stopAtKnown = false;
     invalidAtKnown = false;
     failure[0] = '\0';
-    undo.clear();
   }
 
   void halt(uc_engine* uc, Stop why) {
@@ -276,10 +315,25 @@ struct CallState {
     halt(uc, why);
   }
 
-  void undoDeniedWrites() {
-    uint8_t* memory = pc->memory().data();
-    for (auto it = undo.rbegin(); it != undo.rend(); ++it) memory[it->address] = it->old;
-    undo.clear();
+  static bool bit(const std::vector<uint64_t>& bits, uint32_t at) {
+    return (bits[at / 64] >> (at % 64) & 1) != 0;
+  }
+  // Marks the bytes of a block the first time it runs.
+  void noteBlock(uint32_t at, uint32_t size) {
+    if (bit(blockStarts, at)) return;
+    blockStarts[at / 64] |= uint64_t{1} << (at % 64);
+    for (uint32_t i = 0; i < size; ++i) {
+      const uint32_t a = (at + i) & sim::kAddressMask;
+      codeBytes[a / 64] |= uint64_t{1} << (a % 64);
+      codePages[a / sim::WriteMap::kPageBytes] = true;
+    }
+  }
+  void forgetCodeRun() {
+    std::fill(codeBytes.begin(), codeBytes.end(), 0);
+    std::fill(blockStarts.begin(), blockStarts.end(), 0);
+    codePages.fill(false);
+    std::fill(blockCounts.begin(), blockCounts.end(), BlockCount{});
+    last = {};
   }
 };
 
@@ -297,46 +351,79 @@ void Guarded(uc_engine* uc, CallState& call, Work&& work) noexcept {
   }
 }
 
-void OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
+// Every page of the simulated memory is read-only to the engine, so that
+// each store of the driver comes here: the write guard's map says in a few
+// operations whether the byte is the call's to write, and an allowed byte
+// is stored here (the engine drops the store itself). In this engine a
+// store to a writable page costs more than this: its check for changed
+// code takes a lock and a tree on every store.
+bool OnWrite(uc_engine* uc, uc_mem_type, uint64_t address, int size, int64_t value, void* user) {
   CallState& call = *static_cast<CallState*>(user);
-  Guarded(uc, call, [&] {
-    sim::WriteGuard& guard = call.pc->guard();
-    for (int i = 0; i < size; ++i) {
-      const uint32_t a =
-          static_cast<uint32_t>(address + static_cast<uint64_t>(i)) & sim::kAddressMask;
-      if (call.pc->driverMayWrite(a)) continue;
+  sim::Pc& pc = *call.pc;
+  uint8_t* memory = pc.memory().data();
+  // Most stores lie in one page, all of their bytes the call's to write
+  // and none of them code that ran.
+  const uint32_t first = static_cast<uint32_t>(address) & sim::kAddressMask;
+  const auto count = static_cast<uint32_t>(size);
+  const uint32_t page = first / sim::WriteMap::kPageBytes;
+  if (count - 1 < 8 && (first + count - 1) / sim::WriteMap::kPageBytes == page &&
+      pc.driverMayWriteRun(first, count) &&
+      (!call.codePages[page] || !sim::WriteMap::AnySet(call.codeBytes.data(), first, count)))
+      [[likely]] {
+    __builtin_memcpy(memory + first, &value, count);  // little-endian, as the PC
+    if (pc.videoWrites().tracking()) {
+      for (uint32_t i = 0; i < count; ++i) pc.videoWrites().record(first + i);
+    }
+    return true;
+  }
+  for (int i = 0; i < size && i < 8; ++i) {
+    const uint64_t engineAddress = address + static_cast<uint64_t>(i);
+    const uint32_t a = static_cast<uint32_t>(engineAddress) & sim::kAddressMask;
+    const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+    if (!pc.driverMayWrite(a)) [[unlikely]] {
+      sim::WriteGuard& guard = pc.guard();
       if (guard.faultsInCall() == 0) {
         call.firstFault = a;
-        call.firstFaultAt = CurrentPlace(uc);
+        call.firstFaultAt = BlockPlace(uc, call.blockAt);
       }
       guard.recordFault(a);
-      call.undo.push_back({a, call.pc->memory().data()[a]});
       if (guard.faultsInCall() >= kFaultsBeforeStop) call.halt(uc, Stop::Faults);
+      continue;
     }
-  });
-}
-
-void OnVideoWrite(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t, void* user) {
-  sim::Pc& pc = *static_cast<CallState*>(user)->pc;
-  for (int i = 0; i < size; ++i) pc.videoWrites().record(static_cast<uint32_t>(address) + i);
+    if (CallState::bit(call.codeBytes, a)) [[unlikely]] {
+      if (call.codeWrites++ == 0) call.firstCodeWriteAt = BlockPlace(uc, call.blockAt);
+      if (call.codeWrites >= kCodeWritesBeforeStop) call.halt(uc, Stop::CodeWrites);
+      if (memory[a] != byte) {
+        memory[a] = byte;
+        std::fill(call.blockCounts.begin(), call.blockCounts.end(), CallState::BlockCount{});
+        call.last = {};
+        // The engine did not see this store: the code translated from the
+        // byte is dropped here (at both of its engine addresses).
+        uc_ctl_remove_cache(uc, a, a + 1);
+        if (a < kWrapBytes) uc_ctl_remove_cache(uc, a + sim::kMemorySize, a + sim::kMemorySize + 1);
+      }
+      continue;
+    }
+    memory[a] = byte;
+    pc.videoWrites().record(a);
+  }
+  return true;
 }
 
 // An access to an address the engine has no memory for (only 32-bit
-// addressing reaches one): the call fails, and where it was is kept. The
-// engine brings EIP up to date before writes and fetches, but before a read
-// only at the start of its block.
+// addressing reaches one): the call fails, and where it was is kept: the
+// instruction of a fetch, the start of the block of a read or write.
 bool OnUnmapped(uc_engine* uc, uc_mem_type type, uint64_t, int, int64_t, void* user) {
   CallState& call = *static_cast<CallState*>(user);
-  call.invalidAt = CurrentPlace(uc);
+  call.invalidAtBlock = type != UC_MEM_FETCH_UNMAPPED;
+  call.invalidAt = call.invalidAtBlock ? BlockPlace(uc, call.blockAt) : CurrentPlace(uc);
   call.invalidAtKnown = true;
-  call.invalidAtBlock = type == UC_MEM_READ_UNMAPPED;
   return false;
 }
 
 void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   CallState& call = *static_cast<CallState*>(user);
   Guarded(uc, call, [&] {
-    call.undoDeniedWrites();
     if (vector != sim::kVideoInterrupt && vector != sim::kDosInterrupt) {
       call.vector = static_cast<uint8_t>(vector);
       call.halt(uc, Stop::Interrupt);
@@ -357,47 +444,32 @@ void OnInterrupt(uc_engine* uc, uint32_t vector, void* user) {
   });
 }
 
-void OnCodeWrite(uc_engine* uc, uc_mem_type, uint64_t, int, int64_t, void* user) {
-  CallState& call = *static_cast<CallState*>(user);
-  if (call.codeWrites++ == 0) call.firstCodeWriteAt = CurrentPlace(uc);
-  if (call.codeWrites >= kCodeWritesBeforeStop) call.halt(uc, Stop::CodeWrites);
-}
-
-// Widens the watched code pages to take in this block. A memory hook is
-// looked at on every write, so it may move while the engine runs.
-void WatchCode(uc_engine* uc, CallState& call, uint64_t address, uint32_t size) {
-  const uint64_t low = address / kPageBytes * kPageBytes;
-  const uint64_t high = (address + std::max(size, 1u) + kPageBytes - 1) / kPageBytes * kPageBytes;
-  const bool none = call.codeLow == call.codeHigh;
-  call.codeLow = none ? low : std::min(call.codeLow, low);
-  call.codeHigh = none ? high : std::max(call.codeHigh, high);
-  if (call.codeHook) uc_hook_del(uc, *call.codeHook);
-  uc_hook hook;
-  if (uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnCodeWrite), &call,
-                  call.codeLow, call.codeHigh - 1) != UC_ERR_OK) {
-    call.codeHook.reset();
-    std::snprintf(call.failure, sizeof call.failure, "cannot watch the driver's code");
-    call.halt(uc, Stop::Failure);
-    return;
-  }
-  call.codeHook = hook;
-}
-
 void OnBlock(uc_engine* uc, uint64_t address, uint32_t size, void* user) {
   CallState& call = *static_cast<CallState*>(user);
+  call.blockAt = address;
   ++call.blocks;
   call.blockBytes += size;
-  if (!call.counting && call.budget != 0 && call.blocks > call.budget) {
-    call.haltAt(uc, Stop::Budget, address);
+  if (address == call.returnAt) return;  // the host's return stub
+  if (!call.counting) {
+    call.instructions +=
+        call.instructionsOf(static_cast<uint32_t>(address) & sim::kAddressMask, size);
+    if (call.budget != 0 && call.instructions > call.budget) {
+      call.haltAt(uc, Stop::Budget, address);
+      return;
+    }
+  }
+  // A wall-clock bound beside the count, should anything else make a call slow.
+  if ((call.blocks & (kBlocksBetweenClockReads - 1)) == 0 &&
+      std::chrono::steady_clock::now() - call.started > kCallTimeBound) [[unlikely]] {
+    call.haltAt(uc, Stop::Time, address);
     return;
   }
   if (address < call.imageBegin || address >= call.imageEnd) {
-    if (address == call.returnAt) return;  // the host's return stub
     call.ranOutsideImage = true;
     call.haltAt(uc, Stop::Outside, address);
     return;
   }
-  if (address < call.codeLow || address + size > call.codeHigh) WatchCode(uc, call, address, size);
+  call.noteBlock(static_cast<uint32_t>(address) & sim::kAddressMask, size);
   if (call.onBlock != nullptr) {
     Guarded(uc, call, [&] { (*call.onBlock)(static_cast<uint32_t>(address)); });
   }
@@ -485,9 +557,8 @@ class UnicornBackend final : public EmulatorBackend {
 
   void farCall(sim::Pc& pc, sim::Regs& regs) override {
     attach(pc);
-    watchVideoWrites(pc);
     const uint16_t segment = pc.driverImage() != 0 ? pc.driverImage() : regs.cs;
-    placeImageHooks(segment, ImageBlockBytes(pc, segment));
+    placeImageHooks(segment);
     const sim::Memory& memory = pc.memory();
     const uint16_t returnIp = memory.read16(regs.ss, regs.sp);
     const uint16_t returnCs = memory.read16(regs.ss, static_cast<uint16_t>(regs.sp + 2));
@@ -505,7 +576,6 @@ class UnicornBackend final : public EmulatorBackend {
     traffic_.reset();
     const uc_err err =
         uc_emu_start(uc_.get(), EngineAddress(regs.cs, regs.ip), kNeverReached, 0, 0);
-    call_.undoDeniedWrites();
     if (stack != nullptr) measureStack(pc, stack);
     // Code run outside the image (only a broken driver does that, and its
     // call is stopped there) may lie in memory the host rewrites without the
@@ -538,15 +608,21 @@ class UnicornBackend final : public EmulatorBackend {
       case Stop::Budget:
         return call + " did not return within " + std::to_string(options_.instructionBudget) +
                " instructions (stopped at " + at + ")";
+      case Stop::Time:
+        return call + " did not return within " +
+               std::to_string(
+                   std::chrono::duration_cast<std::chrono::seconds>(kCallTimeBound).count()) +
+               " s (stopped at " + at + ")";
       case Stop::Faults: {
         const sim::GuardFault first{call_.firstFault, std::string(call_.pc->guard().operation())};
         return call + " was stopped after " + std::to_string(kFaultsBeforeStop) +
-               " writes outside its areas, the first at " + call_.firstFaultAt.text() + ": " +
-               first.describe();
+               " writes outside its areas, the first in the code from " +
+               call_.firstFaultAt.text() + ": " + first.describe();
       }
       case Stop::CodeWrites:
         return call + " was stopped after " + std::to_string(kCodeWritesBeforeStop) +
-               " writes to its own code, the first at " + call_.firstCodeWriteAt.text();
+               " writes to its own code, the first in the code from " +
+               call_.firstCodeWriteAt.text();
       case Stop::Outside:
         return call + " ran code outside its image (at " + at + ")";
       case Stop::Requests:
@@ -615,12 +691,6 @@ class UnicornBackend final : public EmulatorBackend {
     }
   }
 
-  // [begin, end) of an area the write guard need not watch: it ends early
-  // enough that a write starting in it cannot reach past it unseen.
-  static std::pair<uint32_t, uint32_t> Unwatched(uint32_t begin, uint32_t size) {
-    return {begin, begin + (size > kWriteReach ? size - kWriteReach : 0)};
-  }
-
   uc_hook addHook(int type, void* callback, uint64_t begin, uint64_t end, const char* what) {
     uc_hook hook;
     Check(uc_hook_add(uc_.get(), &hook, type, callback, &call_, begin, end), what);
@@ -636,8 +706,8 @@ class UnicornBackend final : public EmulatorBackend {
     hookedSegment_ = 0;
     imageHooks_.clear();
     returnHook_.reset();
-    videoHook_.reset();
-    forgetWatchedCode();
+    call_.forgetCodeRun();
+    checkEmulatorAddressSpace();
     uc_engine* uc = nullptr;
     Check(uc_open(UC_ARCH_X86, UC_MODE_16, &uc), "cannot open an engine");
     uc_.reset(uc);
@@ -648,11 +718,19 @@ class UnicornBackend final : public EmulatorBackend {
     // show the first 64 KiB again.
     Check(uc_mem_map_ptr(uc, sim::kMemorySize, kWrapBytes, UC_PROT_ALL, memory),
           "cannot map the wrap past 1 MiB");
+    // Then read-only, so that every store goes to OnWrite and the engine
+    // drops it. (Memory mapped read-only from the start would have the
+    // engine make the store after the hook, the slow way.)
+    Check(
+        uc_mem_protect(uc, 0, uint64_t{sim::kMemorySize} + kWrapBytes, UC_PROT_READ | UC_PROT_EXEC),
+        "cannot protect the simulated memory");
     // Hooked before any code is translated, so no block misses them.
     addHook(UC_HOOK_INTR, reinterpret_cast<void*>(&OnInterrupt), 1, 0, "cannot hook interrupts");
     addHook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&OnBlock), 1, 0, "cannot hook blocks");
     addHook(UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(&OnUnmapped), 1, 0,
             "cannot hook unmapped memory");
+    addHook(UC_HOOK_MEM_WRITE_PROT, reinterpret_cast<void*>(&OnWrite), 1, 0,
+            "cannot hook memory writes");
     if (options_.countInstructions) {
       addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction), 1, 0,
               "cannot hook instructions");
@@ -661,42 +739,13 @@ class UnicornBackend final : public EmulatorBackend {
     mapped_ = memory;
   }
 
-  // Bytes of the DOS block that holds the image, as its control block
-  // says; 0 when there is none.
-  static uint32_t ImageBlockBytes(const sim::Pc& pc, uint16_t segment) {
-    const sim::Memory& memory = pc.memory();
-    const uint16_t mcb = static_cast<uint16_t>(segment - 1);
-    const uint8_t signature = memory.read8(mcb, 0);
-    if (signature != 'M' && signature != 'Z') return 0;
-    return uint32_t{memory.read16(mcb, 3)} * 16;
-  }
-
-  // The write guard watches every address but the image's own bytes and
-  // the frame, which a call may always write; cli and sti are hooked where
-  // the image holds their bytes. The image's bytes are the load module and
-  // the memory its header asks for beyond it (the driver's stack), as far
-  // as the image's block holds them: a write past the block is seen.
-  void placeImageHooks(uint16_t segment, uint32_t blockBytes) {
-    const uint32_t imageBytes = std::max(moduleBytes_, std::min(memoryBytes_, blockBytes));
-    if (segment == hookedSegment_ && imageBytes == hookedBytes_) return;
+  // cli and sti are hooked where the image holds their bytes.
+  void placeImageHooks(uint16_t segment) {
+    if (segment == hookedSegment_) return;
     for (uc_hook h : imageHooks_) uc_hook_del(uc_.get(), h);
     imageHooks_.clear();
-    if (call_.codeHook) uc_hook_del(uc_.get(), *call_.codeHook);
-    forgetWatchedCode();
-
+    call_.forgetCodeRun();
     const uint32_t image = sim::linear(segment, 0);
-    std::pair<uint32_t, uint32_t> skipped[] = {
-        Unwatched(image, imageBytes),
-        Unwatched(sim::kCgaMemory, sim::kCgaMemorySize),
-    };
-    if (skipped[1].first < skipped[0].first) std::swap(skipped[0], skipped[1]);
-    uint32_t from = 0;
-    for (const auto& [begin, end] : skipped) {
-      if (begin > from) addWriteHook(from, begin - 1);
-      from = std::max(from, end);
-    }
-    addWriteHook(from, sim::kMemorySize + kWrapBytes - 1);
-
     for (const auto& [first, last] : flagRuns_) {
       imageHooks_.push_back(addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInterruptFlag),
                                     image + first, image + last, "cannot hook cli and sti"));
@@ -709,16 +758,6 @@ class UnicornBackend final : public EmulatorBackend {
       forgetCode(image, moduleBytes_);
     }
     hookedSegment_ = segment;
-    hookedBytes_ = imageBytes;
-  }
-
-  // While the PC tracks video writes, one hook records them (from a few
-  // bytes below, so that a write reaching in is seen).
-  void watchVideoWrites(const sim::Pc& pc) {
-    if (videoHook_ || !pc.videoWrites().tracking()) return;
-    videoHook_ = addHook(UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnVideoWrite),
-                         sim::kCgaMemory - kWriteReach, sim::kCgaMemory + sim::kCgaMemorySize - 1,
-                         "cannot hook video writes");
   }
 
   // The call ends where the engine reaches the return address.
@@ -731,19 +770,8 @@ class UnicornBackend final : public EmulatorBackend {
     forgetCode(address, 1);
   }
 
-  void forgetWatchedCode() {
-    call_.codeHook.reset();
-    call_.codeLow = call_.codeHigh = 0;
-  }
-
   void forgetCode(uint64_t begin, uint64_t bytes) {
     Check(uc_ctl_remove_cache(uc_.get(), begin, begin + bytes), "cannot drop translated code");
-  }
-
-  void addWriteHook(uint32_t first, uint32_t last) {
-    if (first > last) return;  // the engine would take an empty range as all memory
-    imageHooks_.push_back(addHook(UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&OnWrite), first, last,
-                                  "cannot hook memory writes"));
   }
 
   std::vector<uint8_t> file_;
@@ -756,10 +784,8 @@ class UnicornBackend final : public EmulatorBackend {
   Engine uc_;
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;
-  uint32_t hookedBytes_ = 0;  // of the image, not watched
   std::vector<uc_hook> imageHooks_;
   std::optional<uc_hook> returnHook_;
-  std::optional<uc_hook> videoHook_;
   uint64_t returnAt_ = 0;
   std::optional<UpperRegisters> upper_;  // set by setUpperRegisters
   UpperRegisters lastUpper_;
@@ -774,6 +800,16 @@ class UnicornBackend final : public EmulatorBackend {
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,
                                                      EmulatorOptions options) {
   return std::make_unique<UnicornBackend>(std::move(driverFile), std::move(options));
+}
+
+void checkEmulatorAddressSpace(size_t bytes) {
+  void* probe = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (probe == MAP_FAILED) {
+    throw HostError("the x86 emulator needs " + std::to_string(bytes >> 20) +
+                    " MiB of address space for its translated code, and this process may not "
+                    "map that much more (see ulimit -v)");
+  }
+  munmap(probe, bytes);
 }
 
 std::vector<uint8_t> readDriverFile(const std::string& path) {

@@ -4,14 +4,16 @@
 // guard, and its cli and sti reach the PC's interrupt flag, as with the
 // native driver.
 //
-// A call runs at the engine's speed: the only callback on every translated
-// block counts it against the budget, and nothing is called back on every
-// instruction unless exact counts are asked for. A call that writes outside
-// its areas again and again, makes request after request or prints without
-// end, rewrites its own code or runs code outside its image is stopped, so
-// that no driver file can take the host's time or memory.
+// A call runs at the engine's speed: one callback on every translated block
+// counts its instructions against the budget, one on every store asks the
+// write guard, and nothing is called back on every instruction unless
+// exact counts are asked for. A call that writes outside its areas again
+// and again, makes request after request or prints without end, rewrites
+// its own code, runs code outside its image or runs past its budget is
+// stopped, so that no driver file can take the host's time or memory.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,16 +28,19 @@ namespace host {
 
 struct EmulatorOptions {
   // Instructions one far call may run before it counts as a runaway and
-  // fails with HostError; 0 for no limit. Without countInstructions the
-  // engine counts translated blocks instead, each at least one instruction:
-  // a call that runs fewer instructions is never stopped, and a runaway is
-  // stopped after this many blocks.
-  uint64_t instructionBudget = 50'000'000;
-  // Count the instructions each far call runs, for measuring the image's
-  // cost. Off by default: counting calls back on every instruction.
+  // fails with HostError; 0 for no limit. Without countInstructions they
+  // are counted a block at a time, every instruction of each block the
+  // call enters (decoded from its bytes once): an instruction or two more
+  // than ran where a block ends early, at an interrupt or a fault.
+  // The default lies a little above the most any call of the driver can
+  // need (100 instructions for each byte it can reach: 16,230,400).
+  uint64_t instructionBudget = 20'000'000;
+  // Count the instructions each far call runs one by one, exactly. Off by
+  // default: counting calls back on every instruction.
   bool countInstructions = false;
   // Count the bytes each far call reads and writes in video memory, for
-  // measuring the image's traffic on the video bus. Off by default.
+  // measuring the image's traffic on the video bus: two more hooks, called
+  // back at every read and store of video memory. Off by default.
   bool countVideoTraffic = false;
   // Called with the linear address of every block the engine runs, for a
   // fuzzer's coverage; empty for none.
@@ -60,7 +65,8 @@ constexpr uint8_t kStackFill = 0xA5;
 
 class EmulatorBackend : public Backend {
  public:
-  // Instructions the last far call ran, with countInstructions set; else 0.
+  // Instructions the last far call ran: exactly with countInstructions
+  // set, else those of the blocks it entered.
   virtual uint64_t lastCallInstructions() const = 0;
   // Translated blocks the last far call ran (each one or more instructions).
   virtual uint64_t lastCallBlocks() const = 0;
@@ -97,8 +103,20 @@ constexpr uint64_t kCodeWritesBeforeStop = 64;
 // DOS, BIOS and interrupt-flag requests one call may make; the driver's
 // costliest call makes a few dozen.
 constexpr uint64_t kRequestsPerCall = 4096;
+// The wall-clock time after which a call is stopped whatever it counted: a
+// last bound beside the instruction budget, which ends every call in about
+// a second here (ten in a build with sanitizers and no optimisation); and
+// how many blocks run between two looks at the clock.
+constexpr std::chrono::seconds kCallTimeBound{60};
+constexpr uint64_t kBlocksBetweenClockReads = 4096;  // a power of two
 // The largest driver file read: an MZ load module cannot reach past 1 MiB.
 constexpr size_t kMaxDriverFileBytes = 2 * 1024 * 1024;
+
+// The engine maps a buffer of a gigabyte for the code it translates when
+// it starts, and ends the process when it cannot: the address space is
+// asked for first, and HostError thrown when it is not there.
+constexpr size_t kEmulatorAddressSpace = size_t{1100} << 20;
+void checkEmulatorAddressSpace(size_t bytes = kEmulatorAddressSpace);
 
 // Throws HostError when the file is not a well-formed MZ executable.
 std::unique_ptr<EmulatorBackend> makeEmulatorBackend(std::vector<uint8_t> driverFile,

@@ -11,7 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr uint16_t kRecordsLimit = kStackTop - 0x1000;  // leaves the stack its room
 constexpr unsigned kParagraphsPerKb = 64;
 constexpr unsigned kControlBlock = 1;  // the paragraph heading what stays free after the image
 constexpr uint8_t kOutputFill = 0;
@@ -99,6 +98,12 @@ Host::Host(Backend& backend, HostConfig config) : backend_(backend), config_(con
 }
 
 void Host::layOutMemory(uint16_t imageParagraphs) {
+  // A chain laid out before (by the constructor, for another image size)
+  // leaves no control block behind in what is now free memory.
+  if (!pc_.dos().blocks().empty()) {
+    pc_.memory().fill(sim::linear(kArenaMcb, 0),
+                      (uint32_t{sim::kTopOfConventional} - kArenaMcb) * 16, 0);
+  }
   const unsigned freeParagraphs =
       config_.freeKb == 0
           ? 0xFFFF
@@ -215,7 +220,9 @@ namespace {
   regs.sp = sp;
   regs.cs = target.segment;
   regs.ip = target.offset;
-  pc_.guard().beginCall(operation, records);
+  const sim::AddressRange stack{sim::linear(kHostPsp, static_cast<uint16_t>(sp - kCallStackBytes)),
+                                kCallStackBytes};
+  pc_.guard().beginCall(operation, records, stack);
   try {
     backend_.farCall(pc_, regs);
   } catch (...) {
@@ -368,19 +375,23 @@ FarAddress Host::place(std::span<const uint8_t> bytes) {
 }
 
 FarAddress Host::reserve(unsigned size, uint8_t fill) {
-  const unsigned aligned = (size + 1) & ~1u;
-  if (recordsTop_ + aligned > kRecordsLimit) {
+  if (size > kMostRecordBytes) {
+    throw HostError("a record holds at most " + std::to_string(kMostRecordBytes) +
+                    " bytes (a segment), this one has " + std::to_string(size));
+  }
+  const uint32_t paragraphs = (size + 15) / 16;
+  if (recordsTop_ + paragraphs * 16 > kRecordsBytes) {
     throw HostError("host memory for records is full (" + std::to_string(size) +
                     " more bytes wanted)");
   }
-  const FarAddress at{kHostPsp, recordsTop_};
+  const FarAddress at{static_cast<uint16_t>(kRecordsSegment + recordsTop_ / 16), 0};
   pc_.memory().fill(at.linear(), size, fill);
-  recordsTop_ = static_cast<uint16_t>(recordsTop_ + aligned);
+  recordsTop_ += paragraphs * 16;
   return at;
 }
 
 void Host::resetRecords() {
-  recordsTop_ = kRecordsOffset;
+  recordsTop_ = 0;
 }
 
 sim::Frame Host::frame() const {

@@ -29,12 +29,20 @@ struct FarAddress {
   uint32_t linear() const { return sim::linear(segment, offset); }
 };
 
-// Memory map of the simulated machine as the host sets it up.
+// Memory map of the simulated machine as the host sets it up: the host
+// program's block holds its own segment (the return stub at offset 0 and
+// the stack below kStackTop) and then its records, each on a paragraph of
+// its own so that one of 65,536 bytes fits its segment.
 constexpr uint16_t kHostPsp = 0x0100;           // the host program's block
-constexpr uint16_t kHostParagraphs = 0x1000;    // 64 KiB: code stub, records, stack
 constexpr uint16_t kHostReturnOffset = 0x0000;  // far calls return to kHostPsp:0000
-constexpr uint16_t kRecordsOffset = 0x0100;     // records from here upward
-constexpr uint16_t kStackTop = 0xFFF0;
+constexpr uint16_t kStackTop = 0xFFF0;          // SP before the first push of a call
+// Free stack a call may use below its return address: its writes there
+// are the driver's, and below it they are faults.
+constexpr uint16_t kCallStackBytes = 4096;
+constexpr uint16_t kRecordsSegment = kHostPsp + 0x1000;  // records from kRecordsSegment:0000
+constexpr uint32_t kRecordsBytes = 0x11000;              // one segment and 4 KiB for the others
+constexpr uint32_t kMostRecordBytes = 0x10000;           // what a far pointer reaches
+constexpr uint16_t kHostParagraphs = 0x1000 + kRecordsBytes / 16;
 constexpr uint16_t kArenaMcb = kHostPsp + kHostParagraphs;  // first MCB after the host
 
 struct HostConfig {
@@ -147,8 +155,9 @@ class Host {
     return r;
   }
 
-  // Host memory for records: a bump area from kRecordsOffset of the host
-  // block, reset at the start of every invoke().
+  // Host memory for records: a bump area of the host block from
+  // kRecordsSegment:0000, reset at the start of every invoke(). Each record
+  // starts a paragraph and is addressed at offset 0 of it.
   FarAddress place(std::span<const uint8_t> bytes);
   FarAddress reserve(unsigned size, uint8_t fill = 0);
   void resetRecords();
@@ -188,7 +197,7 @@ class Host {
   sim::Pc pc_;
   uint16_t imageSegment_ = 0;
   FarAddress table_;
-  uint16_t recordsTop_ = kRecordsOffset;
+  uint32_t recordsTop_ = 0;  // bytes of the records area taken
 };
 
 }  // namespace host

@@ -129,10 +129,6 @@ void serveDos(Dos& dos, Regs& regs) {
   }
 }
 
-bool guardedCallRunning(const WriteGuard& guard) {
-  return guard.enabled() && guard.inCall();
-}
-
 std::atomic<uint64_t> pcsMade{0};
 
 }  // namespace
@@ -154,7 +150,6 @@ void WriteGuard::recordFault(uint32_t address) {
 Pc::Pc() : serial_(++pcsMade), dos_(memory_), bios_(memory_) {}
 
 void Pc::interrupt(uint8_t vector, Regs& regs) {
-  areasSerial_ = 0;  // DOS may have moved a block's end
   ServiceCall call;
   call.in = regs;
   if (vector == kVideoInterrupt) {
@@ -162,47 +157,49 @@ void Pc::interrupt(uint8_t vector, Regs& regs) {
     serveVideo(bios_, regs);
   } else if (vector == kDosInterrupt) {
     call.kind = ServiceCall::Kind::Int21;
-    if (regs.ah() != kPrintString || dos_.console().size() < kConsoleBytes) {
+    const uint8_t function = regs.ah();
+    // A driver call frees and resizes only the driver's own blocks.
+    const bool othersBlock = (function == kRelease || function == kResize) &&
+                             guardedCallRunning() && !isDriverBlock(regs.es);
+    if (othersBlock) {
+      returnDosReply(regs, DosReply{false, kDosErrorBadBlock, 0}, false);
+    } else if (function != kPrintString || dos_.console().size() < kConsoleBytes) {
       serveDos(dos_, regs);
     }
-    // Blocks taken during a guarded call are the driver's until anyone frees them.
+    // Blocks taken during a call are the driver's until it frees them.
     const bool succeeded = !regs.carry();
-    if (call.in.ah() == kAllocate && succeeded && guardedCallRunning(guard_)) {
+    if (function == kAllocate && succeeded && guardedCallRunning()) {
       driverBlocks_.push_back(regs.ax);
-    } else if (call.in.ah() == kRelease && succeeded) {
-      std::erase(driverBlocks_, call.in.es);
+      if (mapSerial_ == guard_.callSerial()) addDriverBlock(regs.ax);
+    } else if ((function == kRelease || function == kResize) && succeeded) {
+      if (function == kRelease) std::erase(driverBlocks_, call.in.es);
+      mapSerial_ = 0;  // a block ended or moved its end
     }
   } else {
     return;
   }
   call.out = regs;
-  log_.push_back(call);
+  logRequest(call);
+}
+
+void Pc::logRequest(const ServiceCall& call) {
+  if (log_.size() < kLogKept) {
+    log_.push_back(call);
+  } else {
+    ++logDropped_;
+  }
 }
 
 void Pc::setInterruptsEnabled(bool on) {
   interruptsEnabled_ = on;
   ServiceCall call;
   call.kind = on ? ServiceCall::Kind::Sti : ServiceCall::Kind::Cli;
-  log_.push_back(call);
+  logRequest(call);
 }
 
-bool Pc::driverMayWrite(uint32_t address) const {
-  if (!guardedCallRunning(guard_)) {
-    return true;
-  }
-  address &= kAddressMask;
-  if (kFrameBuffer.contains(address)) {
-    return true;
-  }
-  if (areasSerial_ != guard_.callSerial()) {
-    readDriverAreas();
-  }
-  const auto inRange = [&](const AddressRange& range) { return range.contains(address); };
-  if (std::ranges::any_of(driverAreas_, inRange)) {
-    return true;
-  }
-  const auto inRecord = [&](const AddressRange& record) { return record.contains(address); };
-  return std::ranges::any_of(guard_.records(), inRecord);
+bool Pc::isDriverBlock(uint16_t segment) const {
+  return segment != 0 && (segment == driverImage_ ||
+                          std::ranges::find(driverBlocks_, segment) != driverBlocks_.end());
 }
 
 void Pc::driverWrite8(uint32_t address, uint8_t value) {
@@ -213,28 +210,26 @@ void Pc::driverWrite8(uint32_t address, uint8_t value) {
   }
 }
 
-// A block's extent comes from its control block as it stands at the start
-// of the call and after each DOS request, so a resize is followed; a block
-// without a sound control block holds nothing. Reading the blocks once, not
-// at every write, keeps guarded drawing fast.
+// A block's extent comes from its control block as it stands; a block
+// without a sound control block holds nothing.
+void Pc::addDriverBlock(uint16_t segment) const {
+  const uint16_t mcb = static_cast<uint16_t>(segment - 1);
+  const uint8_t signature = memory_.read8(mcb, 0);
+  if (signature != 'M' && signature != 'Z') return;
+  const uint32_t paragraphs = memory_.read16(mcb, 3);
+  map_.add({linear(segment, 0), paragraphs << 4});
+}
+
+// The map is read at the start of each call, and again after a DOS request
+// that frees or resizes a block; an allocation adds its block to it.
 void Pc::readDriverAreas() const {
-  driverAreas_.clear();
-  const auto add = [&](uint16_t segment) {
-    const uint16_t mcb = static_cast<uint16_t>(segment - 1);
-    const uint8_t signature = memory_.read8(mcb, 0);
-    if (signature != 'M' && signature != 'Z') {
-      return;
-    }
-    const uint32_t paragraphs = memory_.read16(mcb, 3);
-    driverAreas_.push_back({linear(segment, 0), paragraphs << 4});
-  };
-  if (driverImage_ != 0) {
-    add(driverImage_);
-  }
-  for (uint16_t segment : driverBlocks_) {
-    add(segment);
-  }
-  areasSerial_ = guard_.callSerial();
+  map_.clear();
+  map_.add(kFrameBuffer);
+  if (driverImage_ != 0) addDriverBlock(driverImage_);
+  for (uint16_t segment : driverBlocks_) addDriverBlock(segment);
+  for (const AddressRange& record : guard_.records()) map_.add(record);
+  map_.add(guard_.stack());
+  mapSerial_ = guard_.callSerial();
 }
 
 }  // namespace sim

@@ -3,12 +3,18 @@
 // that fails changes no output, and nothing is lost silently. Every path
 // here lives in a scratch folder; devices are made there with mknod.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -303,6 +309,135 @@ TEST_F(CgahostOutputs, DashWritesAnOutputToStandardOutput) {
   EXPECT_EQ(png.exitCode, 0) << png.err;
   EXPECT_EQ(png.out, readText(dir_ / "screen.png"));
   EXPECT_EQ(readText(dir_ / "again.bin"), readText(dir_ / "frame.bin"));
+}
+
+// Sets or clears a file's immutable or append-only flag; false where the
+// file system has no such flags.
+bool setFlag(const fs::path& path, int flag, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | flag : flags & ~flag;
+  ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return ok;
+}
+
+// An output that cannot be committed fails the run before any other
+// changes: the picture named first stays the old one, and a FIFO's reader
+// gets nothing when a device after it is full.
+TEST_F(CgahostOutputs, AnOutputThatCannotBeCommittedChangesNoOther) {
+  const fs::path script = write("ok.cgs", kScript);
+  struct Case {
+    const char* what;
+    int flag;  // on the second output, a file
+    std::string message;
+  };
+  const Case cases[] = {
+      {"immutable", FS_IMMUTABLE_FL, "cannot write --frame b.bin: it is immutable"},
+      {"append-only", FS_APPEND_FL, "cannot write --frame b.bin: it is append-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path a = write("a.png", "old picture");
+    const fs::path b = write("b.bin", "old frame");
+    if (!setFlag(b, c.flag, true)) GTEST_SKIP() << "this file system keeps no such flags";
+    const std::vector<std::string> before = files();
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    const Result run = cgahost({"run", script.string(), "--png", "a.png", "--frame", "b.bin"});
+    fs::current_path(here);
+    setFlag(b, c.flag, false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(readText(a), "old picture");
+    EXPECT_EQ(readText(b), "old frame");
+    EXPECT_EQ(files(), before) << "no staged file is left";
+  }
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  ASSERT_TRUE(makeDevice(dir_ / "full", 1, 7));  // as /dev/full
+  FifoReader reader(dir_ / "fifo");
+  const Result full = cgahost({"run", script.string(), "--png", (dir_ / "fifo").string(), "--frame",
+                               (dir_ / "full").string()});
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+  EXPECT_EQ(reader.finish(), "") << "the FIFO waits for the devices";
+}
+
+// Two outputs that name one new file through a folder's link are one file.
+TEST_F(CgahostOutputs, TwoPathsOfOneNewFileAreOneFile) {
+  const fs::path script = write("ok.cgs", kScript);
+  fs::create_directory(dir_ / "real");
+  fs::create_directory_symlink("real", dir_ / "alias");
+  fs::create_directory(dir_ / "real" / "sub");
+  const std::vector<std::vector<std::string>> pairs = {
+      {"real/x.bin", "alias/x.bin"},
+      {"real/x.bin", "real/sub/../x.bin"},
+      {"real/x.bin", "./real//x.bin"},
+  };
+  for (const std::vector<std::string>& pair : pairs) {
+    SCOPED_TRACE(pair[1]);
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    const Result run = cgahost({"run", script.string(), "--frame", pair[0], "--png", pair[1]});
+    fs::current_path(here);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("are the same file"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ / "real" / "x.bin"));
+  }
+}
+
+// A run that a signal ends leaves no staged file or folder behind.
+TEST_F(CgahostOutputs, StagingIsRemovedWhenASignalEndsTheRun) {
+  std::string long_script = "OpenDisplay 1\nSetClipWindow 0 0 319 199\n";
+  for (int i = 0; i < 20000; ++i) long_script += "FillRect 0 0 319 199\n";
+  const fs::path script = write("long.cgs", long_script);
+  struct Case {
+    int signal;
+    bool folderThere;
+  };
+  for (const Case c : {Case{SIGINT, true}, Case{SIGTERM, true}, Case{SIGHUP, false}}) {
+    SCOPED_TRACE(strsignal(c.signal));
+    fs::remove_all(dir_ / "each");
+    if (c.folderThere) fs::create_directory(dir_ / "each");
+    const std::vector<std::string> before = files();
+    std::vector<std::string> words = {
+        CGAHOST_PATH, "run", script.string(), "--png-each", (dir_ / "each").string(), "--quiet"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, CGAHOST_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Waits until pictures are staged, then signals.
+    const auto staged = [&] {
+      const fs::path folder = c.folderThere ? dir_ / "each" : dir_;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory() && (name.starts_with(".cgahost-") || name.starts_with("each.")) &&
+            !fs::is_empty(entry.path())) {
+          return true;
+        }
+      }
+      return false;
+    };
+    for (int i = 0; i < 3000 && !staged(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(staged());
+    kill(pid, c.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_EQ(files(), before);
+    if (c.folderThere) {
+      EXPECT_TRUE(fs::is_empty(dir_ / "each"));
+    }
+  }
 }
 
 }  // namespace

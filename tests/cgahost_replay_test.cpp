@@ -2,10 +2,15 @@
 // traces that cgahost made with the tracing driver file: every output of
 // run, the calls a trace holds, and clear messages for what is no trace,
 // a trace cut short or a count past its end.
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cgahost/script.hpp"
+#include "platform/real/trace_format.hpp"
 #include "tests/cgahost_support.hpp"
 
 namespace cgatest {
@@ -149,6 +154,102 @@ TEST_F(CgahostReplay, WhatIsNoTraceFailsWithItsReasonAndWritesNothing) {
   const Result past = cgahost({"replay", trace.string(), "--calls", "9"});
   EXPECT_EQ(past.exitCode, 1);
   EXPECT_NE(past.err.find("--calls 9: the trace holds 8 calls"), std::string::npos) << past.err;
+}
+
+// A trace made here: the header of a host that loaded quietly, then these
+// records (slot, words, and for a slot handed one the record's size and
+// bytes).
+std::vector<uint8_t> HandMadeTrace(const std::vector<std::vector<uint8_t>>& records) {
+  std::vector<uint8_t> bytes(std::begin(cga::trace::kSignature), std::end(cga::trace::kSignature));
+  const auto word = [&bytes](unsigned w) {
+    bytes.push_back(static_cast<uint8_t>(w));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  };
+  word(cga::trace::kVersion);
+  word(0xA55A);
+  word(3);
+  bytes.insert(bytes.end(), {'h', 'i', '$'});
+  for (const std::vector<uint8_t>& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+  return bytes;
+}
+
+std::vector<uint8_t> Words(std::initializer_list<unsigned> words) {
+  std::vector<uint8_t> bytes;
+  for (unsigned w : words) {
+    bytes.push_back(static_cast<uint8_t>(w));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  return bytes;
+}
+
+// A trace's file name is the user's: one holding line ends stays in the
+// comment that names it, and the script holds the trace's calls only.
+TEST_F(CgahostReplay, TheTracesNameCannotAddLinesToItsScript) {
+  const fs::path trace = traceOf(kScene);
+  const fs::path odd = dir_ / "x\nSetColour 99\nCall 6 0 0 0 2\n#.bin";
+  fs::copy_file(trace, odd);
+  const Result plain = cgahost({"trace-to-script", trace.string()});
+  const Result named = cgahost({"trace-to-script", odd.string()});
+  ASSERT_EQ(named.exitCode, 0) << named.err;
+  const cgahost::ParsedScript ofPlain = cgahost::parseScript(plain.out);
+  const cgahost::ParsedScript ofNamed = cgahost::parseScript(named.out);
+  ASSERT_TRUE(ofNamed.ok());
+  EXPECT_EQ(ofNamed.statements.size(), ofPlain.statements.size());
+  EXPECT_NE(named.out.find("traced in x\\x0ASetColour 99\\x0ACall 6 0 0 0 2\\x0A#.bin by"),
+            std::string::npos)
+      << named.out;
+}
+
+// Records of up to a segment, as the trace holds them, are replayed: a
+// 255 x 255 bitmap, the largest in contract, and a record of 65,536 bytes.
+TEST_F(CgahostReplay, RecordsOfUpToASegmentAreReplayed) {
+  std::vector<uint8_t> bitmap = Words({32, 0x1234, 0, 255, 255, 0, 0, 319, 199, 0});
+  const std::vector<uint8_t> size = Words({65025, 0});
+  bitmap.insert(bitmap.end(), size.begin(), size.end());
+  bitmap.insert(bitmap.end(), 65025, 0xFF);
+  std::vector<uint8_t> dots = Words({27, 8190, 0x1234, 0, 0, 1});  // count, pointer, size 65,536
+  dots.insert(dots.end(), 65536, 0);
+  writeBytes(dir_ / "large.bin",
+             HandMadeTrace({Words({11, 0, 0, 319, 199}), std::move(bitmap), std::move(dots)}));
+  for (const std::string& driver : {std::string(), std::string(CGA_DRIVER_FILE)}) {
+    SCOPED_TRACE(driver);
+    std::vector<std::string> args = {"replay", (dir_ / "large.bin").string(), "--frame",
+                                     (dir_ / "large.frame").string()};
+    if (!driver.empty()) args.insert(args.end(), {"--driver", driver});
+    const Result r = cgahost(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<uint8_t> frame = readBytes(dir_ / "large.frame");
+    EXPECT_EQ(colourInFrame(frame, 0, 0), 3);
+    EXPECT_EQ(colourInFrame(frame, 319, 199), 3);
+  }
+}
+
+// A trace is read a call at a time: replaying one of 500,000 calls (2 MB)
+// takes no more memory than replaying one of a few (some 170 MB more when
+// a trace was read whole).
+TEST_F(CgahostReplay, MemoryDoesNotGrowWithTheTrace) {
+  const std::vector<uint8_t> setColour = Words({8, 2});
+  const auto replayOf = [&](size_t calls) {
+    std::vector<uint8_t> bytes = HandMadeTrace({});
+    for (size_t i = 0; i < calls; ++i)
+      bytes.insert(bytes.end(), setColour.begin(), setColour.end());
+    const fs::path file = dir_ / ("colours-" + std::to_string(calls) + ".bin");
+    writeBytes(file, bytes);
+    const Result r = cgahost({"replay", file.string(), "--quiet"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Result script = cgahost({"trace-to-script", file.string()});
+    EXPECT_EQ(script.exitCode, 0) << script.err;
+    return std::max(r.maxRssKb, script.maxRssKb);
+  };
+  // Memory the sanitizer keeps back from reuse would count too.
+  const char* options = std::getenv("ASAN_OPTIONS");
+  const std::string saved = options != nullptr ? options : "";
+  setenv("ASAN_OPTIONS",
+         (saved + ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0").c_str(), 1);
+  const long few = replayOf(10);
+  const long many = replayOf(500'000);
+  setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  EXPECT_LT(many, few + 48 * 1024) << "KB for 500,000 calls against " << few << " for 10";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,8 +81,9 @@ fs::path CgahostCli::write(const std::string& name, const std::string& text) {
 namespace {
 
 // Runs the binary with the descriptors given for standard input, output
-// and error; returns its exit code.
-int spawnCgahost(const std::vector<std::string>& args, int in, int out, int err) {
+// and error; returns its exit code, and its peak memory in KB.
+int spawnCgahost(const std::vector<std::string>& args, int in, int out, int err,
+                 long* maxRssKb = nullptr) {
   std::vector<std::string> words = {CGAHOST_PATH};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -100,8 +102,10 @@ int spawnCgahost(const std::vector<std::string>& args, int in, int out, int err)
     return -1;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  rusage usage{};
+  while (wait4(pid, &status, 0, &usage) < 0) {
   }
+  if (maxRssKb != nullptr) *maxRssKb = usage.ru_maxrss;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -114,7 +118,7 @@ Result CgahostCli::cgahost(const std::vector<std::string>& args) {
   const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   Result result;
-  result.exitCode = spawnCgahost(args, inFd, outFd, errFd);
+  result.exitCode = spawnCgahost(args, inFd, outFd, errFd, &result.maxRssKb);
   close(inFd);
   close(outFd);
   close(errFd);

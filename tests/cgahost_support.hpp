@@ -19,6 +19,7 @@ struct Result {
   int exitCode = -1;  // -1 when it did not exit by itself
   std::string out;
   std::string err;
+  long maxRssKb = 0;  // cgahost's peak memory (cgahost() only)
 };
 
 std::string readText(const fs::path& path);

@@ -32,3 +32,31 @@ INSTANTIATE_TEST_SUITE_P(Kb, FreeMemory,
 
 }  // namespace
 }  // namespace cgatest
+
+namespace cgatest {
+namespace {
+
+// A host that gives the image a block of its own size lays its memory out
+// again for it: the first layout leaves no control block behind, so a
+// fresh SaveBuffer holds only what the memory held before, zeros.
+class FreeMemoryWithABlockSize : public DriverTest {
+ protected:
+  FreeMemoryWithABlockSize() : DriverTest(host::HostConfig{80, true}) {}
+};
+
+TEST_F(FreeMemoryWithABlockSize, LeavesNoStaleControlBlockInFreeMemory) {
+  const size_t moduleParagraphs = (h().backend().image().size() + 15) / 16;
+  host::LoadOptions options;
+  options.magic = cga::kMagicQuiet;
+  options.blockParagraphs = static_cast<uint16_t>(moduleParagraphs + 200);
+  h().load(options);
+  const host::Outcome open = h().invoke("OpenDisplay", {1});
+  ASSERT_EQ(open.value("status"), 0u);
+  const auto segment = static_cast<uint16_t>(open.value("segment"));
+  for (uint16_t i = 0; i < cga::kSaveBufferBytes; ++i) {
+    ASSERT_EQ(pc().memory().read8(segment, i), 0) << "SaveBuffer+" << i;
+  }
+}
+
+}  // namespace
+}  // namespace cgatest

@@ -84,6 +84,20 @@ std::vector<SlotSection> SlotSections() {
   return sections;
 }
 
+// The stack a call may use below its return address is the one the host
+// library gives it.
+TEST(HostInterfaceDocument, StatesTheHostsStackACallMayUse) {
+  std::string text = Document();
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const std::regex stated(
+      R"(A host gives each call ([0-9,]+) bytes of free stack below the return)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(text, m, stated));
+  std::string digits = m[1];
+  std::erase(digits, ',');
+  EXPECT_EQ(std::stoul(digits), host::kCallStackBytes);
+}
+
 TEST(HostInterfaceDocument, HasOneSectionPerSlotWithItsNumberNameAndWordCount) {
   const std::vector<SlotSection> sections = SlotSections();
   ASSERT_EQ(sections.size(), host::slots().size()) << "slot sections in docs/host-interface.md";

@@ -58,26 +58,39 @@ TEST(HostileDriverFiles, EachEndsWithItsError) {
   }
 }
 
-// The budget holds in both ways of counting: exactly, instruction by
-// instruction, and by translated blocks, each one instruction or more.
+// The budget holds in both ways of counting, exactly, instruction by
+// instruction, and a block at a time: a loop of long blocks is stopped at
+// the same count as one of a single instruction.
 TEST(HostileDriverFiles, RunawaysStopAtTheBudgetCountedEitherWay) {
-  for (const bool counting : {false, true}) {
-    host::EmulatorOptions options;
-    options.instructionBudget = 1000;
-    options.countInstructions = counting;
-    const auto backend = host::makeEmulatorBackend(fuzz::TinyDriverFile({{0xEB, 0xFE}}), options);
-    host::Host h(*backend);
-    try {
-      h.load();
-      ADD_FAILURE() << "the load entry returned";
-    } catch (const host::HostError& e) {
-      EXPECT_NE(std::string(e.what()).find("did not return within 1000 instructions"),
-                std::string::npos)
-          << e.what();
+  std::vector<uint8_t> longBlock(200, 0x90);              // l: 200 nops
+  longBlock.insert(longBlock.end(), {0xE9, 0x35, 0xFF});  // jmp l (-203)
+  struct Loop {
+    const char* what;
+    std::vector<uint8_t> code;
+    uint64_t blockInstructions;
+  };
+  const Loop loops[] = {{"jmp $", {0xEB, 0xFE}, 1}, {"200 nops and a jump", longBlock, 201}};
+  for (const Loop& loop : loops) {
+    for (const bool counting : {false, true}) {
+      SCOPED_TRACE(std::string(loop.what) + (counting ? ", counted exactly" : ", by blocks"));
+      host::EmulatorOptions options;
+      options.instructionBudget = 1000;
+      options.countInstructions = counting;
+      const auto backend = host::makeEmulatorBackend(fuzz::TinyDriverFile(loop.code), options);
+      host::Host h(*backend);
+      try {
+        h.load();
+        ADD_FAILURE() << "the load entry returned";
+      } catch (const host::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("did not return within 1000 instructions"),
+                  std::string::npos)
+            << e.what();
+      }
+      EXPECT_FALSE(h.pc().guard().inCall());
+      EXPECT_GT(backend->lastCallInstructions(), 1000u);
+      EXPECT_LE(backend->lastCallInstructions(), 1000u + loop.blockInstructions);
+      EXPECT_LE(backend->lastCallBlocks(), 1000u / loop.blockInstructions + 2);
     }
-    EXPECT_FALSE(h.pc().guard().inCall());
-    EXPECT_EQ(backend->lastCallBlocks(), 1001u);  // jmp $ is a block of one instruction
-    EXPECT_EQ(backend->lastCallInstructions(), counting ? 1001u : 0u);
   }
 }
 
@@ -87,6 +100,48 @@ const fuzz::HostileFile& Hostile(const std::string& name) {
     if (f.name == name) return f;
   }
   throw std::runtime_error("no hostile file " + name);
+}
+
+// What the calling convention lets a driver do, the host lets it do: data
+// beside its code is no code, and the host's stack below the return
+// address is the call's down to host::kCallStackBytes.
+TEST(HostileDriverFiles, DriversWithinTheConventionAreHosted) {
+  for (const fuzz::HostileFile& f : fuzz::HostedFiles()) {
+    const auto backend = host::makeEmulatorBackend(f.bytes);
+    host::Host h(*backend);
+    try {
+      h.load();
+    } catch (const host::HostError& e) {
+      ADD_FAILURE() << f.name << ": " << e.what();
+      continue;
+    }
+    for (const sim::GuardFault& fault : h.pc().guard().faults()) {
+      ADD_FAILURE() << f.name << ": " << fault.describe();
+    }
+  }
+}
+
+// Whatever DOS requests a driver makes, the host's block stays the host's.
+TEST(HostileDriverFiles, TheHostsBlockStaysTheHostsWhateverTheDriverAsksOfDos) {
+  for (const char* name :
+       {"frees-the-hosts-block-then-takes-it", "shrinks-the-hosts-block-then-takes-the-rest"}) {
+    const auto backend = host::makeEmulatorBackend(Hostile(name).bytes);
+    host::Host h(*backend);
+    h.load();
+    const sim::MemoryBlock first = h.pc().dos().blocks().front();
+    EXPECT_EQ(first.segment, host::kHostPsp) << name;
+    EXPECT_EQ(first.owner, host::kHostPsp) << name;
+    EXPECT_EQ(first.size, host::kHostParagraphs) << name;
+    // The return stub, and the host memory the driver wrote to, as they were.
+    EXPECT_EQ(h.pc().memory().read8(host::kHostPsp, 0), 0xCD) << name;
+    EXPECT_EQ(h.pc().memory().read8(0x0200, 0), 0x00) << name;
+    ASSERT_FALSE(h.pc().guard().faults().empty()) << name;
+    const std::vector<sim::ServiceCall>& log = h.pc().log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_TRUE(log[0].out.carry()) << name;
+    EXPECT_EQ(log[0].out.ax, sim::kDosErrorBadBlock) << name;
+    EXPECT_FALSE(log[1].out.carry()) << name;  // the allocation: the driver's own block
+  }
 }
 
 // A driver writing everywhere is stopped with its writes dropped, and the
@@ -203,6 +258,22 @@ TEST(HostileDriverFiles, CgahostEndsEachWithExitStatusOneInBoundedMemory) {
   std::printf("hostile files: most memory %ld KB (%s), longest %.2f s (%s)\n", largest.maxRssKb,
               largestName.c_str(), longest.seconds, longestName.c_str());
   fs::remove_all(dir);
+}
+
+// Where the process may not map the gigabyte the engine takes for its
+// translated code (ulimit -v), the host says so instead of the engine
+// ending the process. (A sanitizer's build cannot run under such a limit:
+// the probe is asked here for more than any process may map.)
+TEST(HostileDriverFiles, TooLittleAddressSpaceForTheEmulatorIsAnError) {
+  EXPECT_NO_THROW(host::checkEmulatorAddressSpace());
+  try {
+    host::checkEmulatorAddressSpace(size_t{1} << 52);
+    ADD_FAILURE() << "4 PiB of address space were there";
+  } catch (const host::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("needs 4294967296 MiB of address space"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(HostileDriverFiles, PathsThatAreNoDriverFileAreNamedWithTheReason) {

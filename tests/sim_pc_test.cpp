@@ -318,6 +318,47 @@ TEST_F(SimPcGuard, BlocksAllocatedInACallAreTheDriversUntilFreed) {
   EXPECT_FALSE(pc.driverMayWrite(linear(mine, 0)));
 }
 
+// During a guarded call DOS frees and resizes the driver's blocks only:
+// any other block is refused as a segment that starts no block is, and the
+// chain stays as it was.
+TEST_F(SimPcGuard, DosFreesAndResizesOnlyTheDriversBlocksDuringACall) {
+  const uint16_t hosts = allocate(0x10).ax;  // outside a call: the host's
+  beginCall();
+  const uint16_t mine = allocate(0x20).ax;
+  const std::vector<MemoryBlock> before = pc.dos().blocks();
+  struct Request {
+    const char* what;
+    Regs out;
+  };
+  const Request refused[] = {
+      {"free the host program's block", release(kHostPsp)},
+      {"resize the host program's block", resize(kHostPsp, 1)},
+      {"free a block the host took", release(hosts)},
+      {"resize a block the host took", resize(hosts, 0x20)},
+  };
+  for (const Request& r : refused) {
+    EXPECT_TRUE(r.out.carry()) << r.what;
+    EXPECT_EQ(r.out.ax, kDosErrorBadBlock) << r.what;
+  }
+  EXPECT_EQ(pc.dos().blocks(), before);
+  EXPECT_FALSE(resize(mine, 0x10).carry());
+  EXPECT_FALSE(resize(image, kImageParagraphs / 2).carry());
+  EXPECT_FALSE(release(mine).carry());
+  pc.guard().endCall();
+  EXPECT_FALSE(release(hosts).carry()) << "outside a call the host frees its own";
+}
+
+TEST_F(SimPc, LogKeepsTheFirstRequestsAndCountsTheRest) {
+  const size_t requests = Pc::kLogKept + 1000;
+  for (size_t i = 0; i < requests; ++i) pc.setInterruptsEnabled(i % 2 == 1);
+  EXPECT_EQ(pc.log().size(), Pc::kLogKept);
+  EXPECT_EQ(pc.logDropped(), 1000u);
+  EXPECT_EQ(pc.log().back().kind, ServiceCall::Kind::Sti);  // request kLogKept - 1
+  pc.clearLog();
+  EXPECT_TRUE(pc.log().empty());
+  EXPECT_EQ(pc.logDropped(), 0u);
+}
+
 TEST_F(SimPcGuard, BlocksAllocatedWithTheGuardOffAreNotRemembered) {
   pc.guard().setEnabled(false);
   beginCall();
