@@ -103,13 +103,14 @@ concept LineWalkers = requires(const cga::LineSteps& steps) {
 };
 
 // Optional: a platform's own writers of a narrow rectangle's rows (raster/
-// row_writers.hpp is the generic form), combining each byte by OR, XOR or
-// AND.
+// row_writers.hpp is the generic form), combining each byte by OR or XOR,
+// or the end bytes by OR or AND and the middle ones stored.
 template <class P>
 concept RowWriters = requires(const cga::RowSteps& steps) {
   { P::orRows(steps) } -> std::same_as<void>;
   { P::xorRows(steps) } -> std::same_as<void>;
-  { P::andRows(steps) } -> std::same_as<void>;
+  { P::orRowsStoring(steps) } -> std::same_as<void>;
+  { P::andRowsStoring(steps) } -> std::same_as<void>;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 // The row writers: the rows of a narrow rectangle (row_steps.hpp), each
-// byte changed with its bits. This generic form defines what a row writer
-// must do; a platform with faster ones of its own (platform::RowWriters)
-// has them used instead.
+// end byte changed with its bits, and the middle bytes changed the same
+// way or, where their new value does not depend on the old one, stored.
+// This generic form defines what a row writer must do; a platform with
+// faster ones of its own (platform::RowWriters) has them used instead.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +14,22 @@
 
 namespace cga {
 
-template <ByteChange Change, platform::FrameAccess Frame>
+template <ByteChange Change, bool StoreMiddle, platform::FrameAccess Frame>
 inline void WriteRows(const Frame frame, const RowSteps& s) {
   auto offset = static_cast<uint16_t>(s.offset);
   for (uint32_t n = s.rows;; --n) {
-    ChangeByte<Change>(frame, offset, s.firstBits);
-    for (uint16_t i = 1; i <= s.middle; ++i) {
-      ChangeByte<Change>(frame, static_cast<uint16_t>(offset + i), s.middleBits);
+    if (s.ends & kRowLead) ChangeByte<Change>(frame, static_cast<uint16_t>(offset - 1), s.leadBits);
+    for (uint16_t i = 0; i < s.middle; ++i) {
+      const auto at = static_cast<uint16_t>(offset + i);
+      if constexpr (StoreMiddle) {
+        frame.write(at, s.middleBits);
+      } else {
+        ChangeByte<Change>(frame, at, s.middleBits);
+      }
     }
-    ChangeByte<Change>(frame, static_cast<uint16_t>(offset + s.middle + 1), s.lastBits);
+    if (s.ends & kRowTrail) {
+      ChangeByte<Change>(frame, static_cast<uint16_t>(offset + s.middle), s.trailBits);
+    }
     if (n == 0) return;
     offset = StepDown(offset);
   }
@@ -29,17 +37,22 @@ inline void WriteRows(const Frame frame, const RowSteps& s) {
 
 // The rows of `steps`, by the platform's writers where it has them (P is
 // this build's platform, a parameter so that only the form it has is
-// compiled).
-template <ByteChange Change, class P = Platform>
+// compiled). The middle bytes are stored with StoreMiddle, which OR and
+// AND take (a paint of colour 3, an erase); XOR always combines.
+template <ByteChange Change, bool StoreMiddle, class P = Platform>
 inline void ChangeRows(const RowSteps& steps) {
+  static_assert(!StoreMiddle || Change != ByteChange::Xor);
+  static_assert(StoreMiddle || Change != ByteChange::And);
   if constexpr (!platform::RowWriters<P>) {
-    WriteRows<Change>(P::frame(), steps);
-  } else if constexpr (Change == ByteChange::Or) {
-    P::orRows(steps);
+    WriteRows<Change, StoreMiddle>(P::frame(), steps);
   } else if constexpr (Change == ByteChange::Xor) {
     P::xorRows(steps);
+  } else if constexpr (Change == ByteChange::And) {
+    P::andRowsStoring(steps);
+  } else if constexpr (StoreMiddle) {
+    P::orRowsStoring(steps);
   } else {
-    P::andRows(steps);
+    P::orRows(steps);
   }
 }
 

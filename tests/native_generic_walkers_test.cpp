@@ -152,35 +152,58 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
 }
 
 // Every row count up to the screen's, from both banks, with up to the most
-// middle bytes, each byte changed by OR, XOR and AND.
+// middle bytes and each choice of ends: every byte changed by OR and by
+// XOR, and the ends changed by OR and by AND around middle bytes stored.
 TEST(NativeGenericWalkers, WriteTheRowsOfEveryNarrowRectangle) {
-  for (uint8_t middle = 0; middle <= cga::kMostMiddleBytes; ++middle) {
-    for (int top = 0; top < 2; ++top) {
-      for (int rows = 0; rows + top < 200; rows += 1 + rows / 8) {
-        cga::RowSteps steps{.offset = static_cast<uint32_t>(0x4000 + top * 0x2000 + 70),
-                            .rows = static_cast<uint32_t>(rows),
-                            .firstBits = 0x3F,
-                            .middleBits = 0x96,
-                            .lastBits = 0xF0,
-                            .middle = middle};
-        Bytes expected{};
-        for (int y = top; y <= top + rows; ++y) {
-          const size_t at = ByteOf(280, y);
-          expected[at] = 0x3F;
-          for (int i = 1; i <= middle; ++i) expected[at + i] = 0x96;
-          expected[at + middle + 1] = 0xF0;
+  for (uint8_t ends = 0; ends < 4; ++ends) {
+    for (uint8_t middle = 0; middle <= cga::kMostMiddleBytes; ++middle) {
+      if (ends == 0 && middle == 0) continue;  // a row of no bytes
+      for (int top = 0; top < 2; ++top) {
+        for (int rows = 0; rows + top < 200; rows += 1 + rows / 8) {
+          const cga::RowSteps steps{.offset = static_cast<uint32_t>(0x4000 + top * 0x2000 + 71),
+                                    .rows = static_cast<uint32_t>(rows),
+                                    .leadBits = 0x3C,
+                                    .middleBits = 0x96,
+                                    .trailBits = 0x0F,
+                                    .middle = middle,
+                                    .ends = ends,
+                                    .unused = {}};
+          // Every byte starts as 0xA5, which the bytes beside the rows keep.
+          Bytes start{};
+          start.fill(0xA5);
+          Bytes ored = start, xored = start, orStored = start, andStored = start;
+          const auto expect = [&](auto lead, auto mid, auto trail) {
+            Bytes b = start;
+            for (int y = top; y <= top + rows; ++y) {
+              const size_t at = ByteOf(284, y);
+              if (ends & cga::kRowLead) b[at - 1] = lead(b[at - 1]);
+              for (int i = 0; i < middle; ++i) b[at + i] = mid(b[at + i]);
+              if (ends & cga::kRowTrail) b[at + middle] = trail(b[at + middle]);
+            }
+            return b;
+          };
+          const auto orWith = [](uint8_t bits) {
+            return [=](uint8_t b) { return uint8_t(b | bits); };
+          };
+          const auto xorWith = [](uint8_t bits) {
+            return [=](uint8_t b) { return uint8_t(b ^ bits); };
+          };
+          const auto andWith = [](uint8_t bits) {
+            return [=](uint8_t b) { return uint8_t(b & bits); };
+          };
+          const auto store = [](uint8_t bits) { return [=](uint8_t) { return bits; }; };
+          int strays = 0;
+          cga::WriteRows<cga::ByteChange::Or, false>(ArrayFrame{&ored, &strays}, steps);
+          cga::WriteRows<cga::ByteChange::Xor, false>(ArrayFrame{&xored, &strays}, steps);
+          cga::WriteRows<cga::ByteChange::Or, true>(ArrayFrame{&orStored, &strays}, steps);
+          cga::WriteRows<cga::ByteChange::And, true>(ArrayFrame{&andStored, &strays}, steps);
+          ASSERT_EQ(strays, 0);
+          ASSERT_TRUE(ored == expect(orWith(0x3C), orWith(0x96), orWith(0x0F)) &&
+                      xored == expect(xorWith(0x3C), xorWith(0x96), xorWith(0x0F)) &&
+                      orStored == expect(orWith(0x3C), store(0x96), orWith(0x0F)) &&
+                      andStored == expect(andWith(0x3C), store(0x96), andWith(0x0F)))
+              << "ends " << int{ends} << ", middle " << int{middle} << ", rows " << rows + 1;
         }
-        Bytes ored{}, xored{}, anded{};
-        anded.fill(0xFF);
-        int strays = 0;
-        cga::WriteRows<cga::ByteChange::Or>(ArrayFrame{&ored, &strays}, steps);
-        cga::WriteRows<cga::ByteChange::Xor>(ArrayFrame{&xored, &strays}, steps);
-        cga::WriteRows<cga::ByteChange::And>(ArrayFrame{&anded, &strays}, steps);
-        Bytes expectedAnd = expected;
-        for (uint8_t& b : expectedAnd) b = b == 0 ? 0xFF : b;  // untouched bytes keep 0xFF
-        ASSERT_EQ(strays, 0);
-        ASSERT_TRUE(ored == expected && xored == expected && anded == expectedAnd)
-            << "middle " << int{middle} << ", rows " << rows + 1;
       }
     }
   }

@@ -46,11 +46,14 @@ constexpr Fact kFacts[] = {
     {"CGA_LINE_STEPS_MINOR_STEP", offsetof(LineSteps, minorStep)},
     {"CGA_ROW_STEPS_OFFSET", offsetof(RowSteps, offset)},
     {"CGA_ROW_STEPS_ROWS", offsetof(RowSteps, rows)},
-    {"CGA_ROW_STEPS_FIRST_BITS", offsetof(RowSteps, firstBits)},
+    {"CGA_ROW_STEPS_LEAD_BITS", offsetof(RowSteps, leadBits)},
     {"CGA_ROW_STEPS_MIDDLE_BITS", offsetof(RowSteps, middleBits)},
-    {"CGA_ROW_STEPS_LAST_BITS", offsetof(RowSteps, lastBits)},
+    {"CGA_ROW_STEPS_TRAIL_BITS", offsetof(RowSteps, trailBits)},
     {"CGA_ROW_STEPS_MIDDLE", offsetof(RowSteps, middle)},
+    {"CGA_ROW_STEPS_ENDS", offsetof(RowSteps, ends)},
     {"CGA_MOST_MIDDLE_BYTES", cga::kMostMiddleBytes},
+    {"CGA_ROW_LEAD", cga::kRowLead},
+    {"CGA_ROW_TRAIL", cga::kRowTrail},
 };
 
 // The walkers load these fields as double words and bytes.
@@ -60,8 +63,9 @@ static_assert(sizeof(LineSteps::offset) == 4 && sizeof(LineSteps::moves) == 4 &&
 static_assert(sizeof(LineSteps::mask) == 1 && sizeof(LineSteps::fillByte) == 1 &&
               sizeof(LineSteps::minorStep) == 1);
 static_assert(sizeof(RowSteps::offset) == 4 && sizeof(RowSteps::rows) == 4);
-static_assert(sizeof(RowSteps::firstBits) == 1 && sizeof(RowSteps::middleBits) == 1 &&
-              sizeof(RowSteps::lastBits) == 1 && sizeof(RowSteps::middle) == 1);
+static_assert(sizeof(RowSteps::leadBits) == 1 && sizeof(RowSteps::middleBits) == 1 &&
+              sizeof(RowSteps::trailBits) == 1 && sizeof(RowSteps::middle) == 1 &&
+              sizeof(RowSteps::ends) == 1);
 
 constexpr char kHead[] = "// Made by the build from platform/real/assembly_facts.cpp.\n";
 constexpr char kDefine[] = "#define ";

@@ -129,7 +129,8 @@ extern "C" void cga_or_line_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_or_rows(const cga::RowSteps& steps);
 extern "C" void cga_xor_rows(const cga::RowSteps& steps);
-extern "C" void cga_and_rows(const cga::RowSteps& steps);
+extern "C" void cga_or_rows_storing(const cga::RowSteps& steps);
+extern "C" void cga_and_rows_storing(const cga::RowSteps& steps);
 
 struct RealPlatform {
   [[gnu::always_inline]] static RealFrame frame() { return {}; }
@@ -182,7 +183,8 @@ struct RealPlatform {
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
   static void orRows(const cga::RowSteps& steps) { cga_or_rows(steps); }
   static void xorRows(const cga::RowSteps& steps) { cga_xor_rows(steps); }
-  static void andRows(const cga::RowSteps& steps) { cga_and_rows(steps); }
+  static void orRowsStoring(const cga::RowSteps& steps) { cga_or_rows_storing(steps); }
+  static void andRowsStoring(const cga::RowSteps& steps) { cga_and_rows_storing(steps); }
 };
 
 static_assert(FrameAccess<RealFrame>);
