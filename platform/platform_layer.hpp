@@ -10,6 +10,7 @@
 //   LineWalkers,     optional faster forms of the line walkers and row
 //   RowWriters       writers of raster/; where a platform has none, the
 //                    generic ones of raster/ run
+//   GlyphWriters     optional faster forms of the glyph writer of text/
 #pragma once
 
 #include <concepts>
@@ -22,7 +23,8 @@
 
 namespace cga {
 struct DriverData;
-}
+struct CellRun;
+}  // namespace cga
 
 namespace platform {
 
@@ -111,6 +113,14 @@ concept RowWriters = requires(const cga::RowSteps& steps) {
   { P::xorRows(steps) } -> std::same_as<void>;
   { P::orRowsStoring(steps) } -> std::same_as<void>;
   { P::andRowsStoring(steps) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writers of a string's bitmap-font cells
+// (text/cell_run.hpp is the generic form), combining by OR or XOR.
+template <class P>
+concept GlyphWriters = requires(const cga::CellRun& run) {
+  { P::orCells(run) } -> std::same_as<void>;
+  { P::xorCells(run) } -> std::same_as<void>;
 };
 
 }  // namespace platform

@@ -15,9 +15,12 @@
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/row_steps.hpp"
+#include "text/bitmap_font.hpp"
+#include "text/cell_run.hpp"
 
 namespace {
 
+using cga::CellRun;
 using cga::LineSteps;
 using cga::RowSteps;
 
@@ -54,6 +57,17 @@ constexpr Fact kFacts[] = {
     {"CGA_MOST_MIDDLE_BYTES", cga::kMostMiddleBytes},
     {"CGA_ROW_LEAD", cga::kRowLead},
     {"CGA_ROW_TRAIL", cga::kRowTrail},
+    // glyph_cells.S
+    {"CGA_CELL_RUN_CODES", offsetof(CellRun, codes)},
+    {"CGA_CELL_RUN_FONT", offsetof(CellRun, font)},
+    {"CGA_CELL_RUN_COUNT", offsetof(CellRun, count)},
+    {"CGA_CELL_RUN_COLUMN", offsetof(CellRun, column)},
+    {"CGA_CELL_RUN_ROW", offsetof(CellRun, row)},
+    {"CGA_CELL_RUN_CARRY", offsetof(CellRun, carry)},
+    {"CGA_CELL_RUN_FILL", offsetof(CellRun, fill)},
+    {"CGA_CELL_RUN_SHIFT", offsetof(CellRun, shift)},
+    {"CGA_CELL_ROWS", cga::kCellRows},
+    {"CGA_FIRST_GLYPH_CODE", cga::kFirstGlyphCode},
 };
 
 // The walkers load these fields as double words and bytes.
@@ -63,6 +77,12 @@ static_assert(sizeof(LineSteps::offset) == 4 && sizeof(LineSteps::moves) == 4 &&
 static_assert(sizeof(LineSteps::mask) == 1 && sizeof(LineSteps::fillByte) == 1 &&
               sizeof(LineSteps::minorStep) == 1);
 static_assert(sizeof(RowSteps::offset) == 4 && sizeof(RowSteps::rows) == 4);
+// The glyph writers load the codes and the font as near (16-bit) addresses,
+// and the rows, carries and fill as words.
+static_assert(sizeof(CellRun::codes) == 4 && sizeof(CellRun::font) == 4);
+static_assert(sizeof(CellRun::row[0]) == 2 && sizeof(CellRun::carry[0]) == 2 &&
+              sizeof(CellRun::fill) == 2 && sizeof(CellRun::count) == 2 &&
+              sizeof(CellRun::column) == 2 && sizeof(CellRun::shift) == 1);
 static_assert(sizeof(RowSteps::leadBits) == 1 && sizeof(RowSteps::middleBits) == 1 &&
               sizeof(RowSteps::trailBits) == 1 && sizeof(RowSteps::middle) == 1 &&
               sizeof(RowSteps::ends) == 1);

@@ -5,8 +5,8 @@
 // sets them up), so every pointer the compiler makes is a near one. Far
 // records go through FS, loaded by each access; GS holds the frame base for
 // the whole call. DOS and BIOS requests are software interrupts. The line
-// walkers and row writers are the assembly ones of line_walk.S and
-// row_writers.S.
+// walkers, row writers and glyph writers are the assembly ones of
+// line_walk.S, row_writers.S and glyph_cells.S.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/row_steps.hpp"
+#include "text/cell_run.hpp"
 
 namespace platform::real {
 
@@ -130,6 +131,11 @@ extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_or_rows(const cga::RowSteps& steps);
 extern "C" void cga_xor_rows(const cga::RowSteps& steps);
 extern "C" void cga_or_rows_storing(const cga::RowSteps& steps);
+// The glyph writers of glyph_cells.S.
+extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
+extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
+extern "C" void cga_or_cells_off_byte(const cga::CellRun& run);
+extern "C" void cga_xor_cells_off_byte(const cga::CellRun& run);
 extern "C" void cga_and_rows_storing(const cga::RowSteps& steps);
 
 struct RealPlatform {
@@ -185,11 +191,18 @@ struct RealPlatform {
   static void xorRows(const cga::RowSteps& steps) { cga_xor_rows(steps); }
   static void orRowsStoring(const cga::RowSteps& steps) { cga_or_rows_storing(steps); }
   static void andRowsStoring(const cga::RowSteps& steps) { cga_and_rows_storing(steps); }
+  static void orCells(const cga::CellRun& run) {
+    run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
+  }
+  static void xorCells(const cga::CellRun& run) {
+    run.shift == 0 ? cga_xor_cells_on_byte(run) : cga_xor_cells_off_byte(run);
+  }
 };
 
 static_assert(FrameAccess<RealFrame>);
 static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
+static_assert(GlyphWriters<RealPlatform>);
 
 }  // namespace platform::real
