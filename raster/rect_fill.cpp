@@ -10,20 +10,17 @@
 #include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
-#include "raster/row_steps.hpp"
-#include "raster/row_writers.hpp"
+#include "raster/span.hpp"
+#include "raster/span_row_writer.hpp"
+#include "raster/span_rows.hpp"
 
 namespace cga {
 
 namespace {
 
-// How a rectangle changes the bytes it covers: a byte it covers in part
-// by OR, XOR or AND with the bits of its pixels (AND: with those of the
-// pixels kept), and a byte it covers whole the same way with the whole
-// fill, or by a store of the fill where the new value does not depend on
-// the old one (an erase, a paint in colour 3). The kinds index the row
-// writers.
-enum class RectKind : uint8_t { Or, Xor, OrStoring, AndStoring };
+// How a rectangle changes the bytes it covers (span_rows.hpp), and the
+// bits of a byte whose pixels a mask covers: (mask AND keep) XOR flip.
+using RectKind = SpanChange;
 
 struct RectChange {
   RectKind kind;
@@ -36,23 +33,16 @@ struct RectChange {
 constexpr RectChange kErase = {RectKind::AndStoring, 0xFF, 0xFF};
 constexpr RectChange kInvert = {RectKind::Xor, 0xFF, 0x00};
 
-RectChange ColourChange() {
-  const RasterState& r = Data().raster;
-  const RectKind kind = r.writeMode == WriteMode::Xor ? RectKind::Xor
-                        : r.fillByte == 0xFF          ? RectKind::OrStoring
-                                                      : RectKind::Or;
-  return {kind, r.fillByte, 0x00};
+RectChange ColourChange(WriteMode mode, uint8_t fillByte) {
+  const RectKind kind = mode == WriteMode::Xor ? RectKind::Xor
+                        : fillByte == 0xFF     ? RectKind::OrStoring
+                                               : RectKind::Or;
+  return {kind, fillByte, 0x00};
 }
 
-void ChangeOne(RectKind kind, uint16_t offset, uint8_t bits) {
-  const auto frame = Platform::frame();
-  if (kind == RectKind::Xor) {
-    frame.xorByte(offset, bits);
-  } else if (kind == RectKind::AndStoring) {
-    ChangeByte<ByteChange::And>(frame, offset, bits);
-  } else {
-    frame.orByte(offset, bits);
-  }
+RectChange ColourChange() {
+  const RasterState& r = Data().raster;
+  return ColourChange(r.writeMode, r.fillByte);
 }
 
 void ChangeWhole(RectKind kind, uint16_t offset, uint16_t count, uint8_t bits) {
@@ -66,14 +56,6 @@ void ChangeWhole(RectKind kind, uint16_t offset, uint16_t count, uint8_t bits) {
   }
 }
 
-// The row writers by kind.
-void (*const RowWriterOf[])(const RowSteps&) = {
-    ChangeRows<ByteChange::Or, false>,
-    ChangeRows<ByteChange::Xor, false>,
-    ChangeRows<ByteChange::Or, true>,
-    ChangeRows<ByteChange::And, true>,
-};
-
 // With the corners in order, the top-left one cannot pass the right or
 // bottom edge, nor the bottom-right one the left or top edge.
 [[gnu::always_inline]] inline bool Drawable(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -81,13 +63,48 @@ void (*const RowWriterOf[])(const RowSteps&) = {
   return x1 <= x2 && y1 <= y2 && x1 >= 0 && y1 >= 0 && x2 <= device.maxX && y2 <= device.maxY;
 }
 
+// Rows 0 to lastRow of the span x1 to x2, the first row's byte 0 at
+// rowOffset. Spans of up to six bytes go to the platform's row writer;
+// wider ones are cut into bytes here, once: a lead byte the span enters
+// part way, whole bytes, a trail byte it leaves part way, each row's
+// stepped down from the one above.
+void WalkSpanRows(uint16_t rowOffset, uint16_t x1, uint16_t x2, uint16_t lastRow,
+                  const RectChange c) {
+  const auto b1 = static_cast<uint16_t>(x1 >> 2);
+  const auto b2 = static_cast<uint16_t>(x2 >> 2);
+  if (b2 - b1 < kMostSpanBytes) {
+    ChangeSpanRows({.row = rowOffset,
+                    .x1 = x1,
+                    .x2 = x2,
+                    .unused = 0,
+                    .rows = lastRow,
+                    .change = c.kind,
+                    .keep = c.keep,
+                    .flip = c.flip,
+                    .unused2 = 0});
+    return;
+  }
+  const uint8_t lead = LeftMasks[x1 & 3];
+  const uint8_t trail = RightMasks[x2 & 3];
+  const bool hasLead = lead != 0xFF;
+  const bool hasTrail = trail != 0xFF;
+  const auto middle = static_cast<uint16_t>(b2 - b1 + 1 - hasLead - hasTrail);
+  auto offset = static_cast<uint16_t>(rowOffset + b1 + hasLead);
+  const uint8_t leadBits = c.bits(lead), trailBits = c.bits(trail), wholeBits = c.whole();
+  for (auto rows = lastRow;; --rows) {
+    if (hasLead)
+      ChangeSpanByte(Platform::frame(), c.kind, static_cast<uint16_t>(offset - 1), leadBits);
+    ChangeWhole(c.kind, offset, middle, wholeBits);
+    if (hasTrail)
+      ChangeSpanByte(Platform::frame(), c.kind, static_cast<uint16_t>(offset + middle), trailBits);
+    if (rows == 0) return;
+    offset = StepDown(offset);
+  }
+}
+
 // Rows y1 to y2 of the span x1 to x2. Rows that span the whole screen
 // width lie back to back within each bank, so each bank's share of them is
-// one run. Other spans are cut into bytes once: a lead byte the span
-// enters part way, whole bytes, a trail byte it leaves part way, each
-// row's stepped down from the one above. Spans of up to four whole bytes,
-// with a lead and a trail byte or without, go to the platform's row
-// writers, each byte's bits worked out once for all rows.
+// one run.
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RectChange c) {
   if (x1 == 0 && x2 == Data().device.maxX && (x2 + 1) == kPixelsPerByte * kBytesPerRow) {
     for (int16_t first = y1; first <= y1 + 1 && first <= y2; ++first) {
@@ -97,39 +114,8 @@ void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RectChange c
     }
     return;
   }
-  const auto b1 = static_cast<uint16_t>(x1 >> 2);
-  const auto b2 = static_cast<uint16_t>(x2 >> 2);
-  uint8_t lead = LeftMasks[x1 & 3];
-  uint8_t trail = RightMasks[x2 & 3];
-  if (b1 == b2) {  // one byte: a trail, or a whole byte
-    trail = static_cast<uint8_t>(trail & lead);
-    lead = 0xFF;
-  }
-  const bool hasLead = lead != 0xFF;
-  const bool hasTrail = trail != 0xFF;
-  const auto middle = static_cast<uint16_t>(b2 - b1 + 1 - hasLead - hasTrail);
-  uint16_t offset = static_cast<uint16_t>(ScanLineTable[static_cast<uint16_t>(y1)] + b1 + hasLead);
-  const auto lastRow = static_cast<uint16_t>(y2 - y1);
-  const uint8_t leadBits = c.bits(lead), trailBits = c.bits(trail), wholeBits = c.whole();
-  if (middle <= kMostMiddleBytes) {
-    RowWriterOf[static_cast<uint8_t>(c.kind)](
-        {.offset = offset,
-         .rows = lastRow,
-         .leadBits = leadBits,
-         .middleBits = wholeBits,
-         .trailBits = trailBits,
-         .middle = static_cast<uint8_t>(middle),
-         .ends = static_cast<uint8_t>((hasLead ? kRowLead : 0) | (hasTrail ? kRowTrail : 0)),
-         .unused = {}});
-    return;
-  }
-  for (auto rows = lastRow;; --rows) {
-    if (hasLead) ChangeOne(c.kind, static_cast<uint16_t>(offset - 1), leadBits);
-    ChangeWhole(c.kind, offset, middle, wholeBits);
-    if (hasTrail) ChangeOne(c.kind, static_cast<uint16_t>(offset + middle), trailBits);
-    if (rows == 0) return;
-    offset = StepDown(offset);
-  }
+  WalkSpanRows(ScanLineTable[static_cast<uint16_t>(y1)], static_cast<uint16_t>(x1),
+               static_cast<uint16_t>(x2), static_cast<uint16_t>(y2 - y1), c);
 }
 
 }  // namespace
@@ -158,6 +144,10 @@ void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void FillDeviceSpan(int16_t x1, int16_t x2, int16_t y) {
   WalkRows(x1, y, x2, y, ColourChange());
+}
+
+void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8_t fillByte) {
+  WalkSpanRows(static_cast<uint16_t>(offset - (x1 >> 2)), x1, x2, 0, ColourChange(mode, fillByte));
 }
 
 }  // namespace cga

@@ -12,7 +12,7 @@
 #include "raster/combine.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/line_walkers.hpp"
-#include "raster/row_writers.hpp"
+#include "raster/span_row_writer.hpp"
 
 namespace cgatest {
 namespace {
@@ -151,58 +151,60 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
   }
 }
 
-// Every row count up to the screen's, from both banks, with up to the most
-// middle bytes and each choice of ends: every byte changed by OR and by
-// XOR, and the ends changed by OR and by AND around middle bytes stored.
+// Spans of one to six bytes from every pixel position to every one, from
+// both banks and over many row counts, each change: every pixel of the
+// span changed once, whole bytes of the storing changes stored, and the
+// bytes beside the span kept.
 TEST(NativeGenericWalkers, WriteTheRowsOfEveryNarrowRectangle) {
-  for (uint8_t ends = 0; ends < 4; ++ends) {
-    for (uint8_t middle = 0; middle <= cga::kMostMiddleBytes; ++middle) {
-      if (ends == 0 && middle == 0) continue;  // a row of no bytes
-      for (int top = 0; top < 2; ++top) {
-        for (int rows = 0; rows + top < 200; rows += 1 + rows / 8) {
-          const cga::RowSteps steps{.offset = static_cast<uint32_t>(0x4000 + top * 0x2000 + 71),
-                                    .rows = static_cast<uint32_t>(rows),
-                                    .leadBits = 0x3C,
-                                    .middleBits = 0x96,
-                                    .trailBits = 0x0F,
-                                    .middle = middle,
-                                    .ends = ends,
-                                    .unused = {}};
-          // Every byte starts as 0xA5, which the bytes beside the rows keep.
-          Bytes start{};
-          start.fill(0xA5);
-          Bytes ored = start, xored = start, orStored = start, andStored = start;
-          const auto expect = [&](auto lead, auto mid, auto trail) {
-            Bytes b = start;
+  struct Change {
+    cga::SpanChange change;
+    uint8_t keep, flip;
+  };
+  const Change changes[] = {{cga::SpanChange::Or, 0x96, 0x00},
+                            {cga::SpanChange::Xor, 0x96, 0x00},
+                            {cga::SpanChange::OrStoring, 0xFF, 0x00},
+                            {cga::SpanChange::AndStoring, 0xFF, 0xFF}};
+  for (const Change& c : changes) {
+    for (int x1 = 280; x1 < 284; ++x1) {
+      for (int x2 = x1; x2 / 4 - x1 / 4 < cga::kMostSpanBytes; ++x2) {
+        for (int top = 0; top < 2; ++top) {
+          for (int rows = 0; rows + top < 200; rows += 1 + rows / 4) {
+            const cga::SpanRows span{.row = static_cast<uint16_t>(0x4000 + top * 0x2000),
+                                     .x1 = static_cast<uint16_t>(x1),
+                                     .x2 = static_cast<uint16_t>(x2),
+                                     .unused = 0,
+                                     .rows = static_cast<uint32_t>(rows),
+                                     .change = c.change,
+                                     .keep = c.keep,
+                                     .flip = c.flip,
+                                     .unused2 = 0};
+            Bytes frame{};
+            frame.fill(0xA5);
+            Bytes expected = frame;
             for (int y = top; y <= top + rows; ++y) {
-              const size_t at = ByteOf(284, y);
-              if (ends & cga::kRowLead) b[at - 1] = lead(b[at - 1]);
-              for (int i = 0; i < middle; ++i) b[at + i] = mid(b[at + i]);
-              if (ends & cga::kRowTrail) b[at + middle] = trail(b[at + middle]);
+              for (int x = x1; x <= x2; ++x) {
+                uint8_t& b = expected[ByteOf(x, y)];
+                const uint8_t m = MaskOf(x);
+                switch (c.change) {
+                  case cga::SpanChange::Or:
+                  case cga::SpanChange::OrStoring:
+                    b = static_cast<uint8_t>(b | (m & c.keep));
+                    break;
+                  case cga::SpanChange::Xor:
+                    b = static_cast<uint8_t>(b ^ (m & c.keep));
+                    break;
+                  case cga::SpanChange::AndStoring:
+                    b = static_cast<uint8_t>(b & ~m);
+                    break;
+                }
+              }
             }
-            return b;
-          };
-          const auto orWith = [](uint8_t bits) {
-            return [=](uint8_t b) { return uint8_t(b | bits); };
-          };
-          const auto xorWith = [](uint8_t bits) {
-            return [=](uint8_t b) { return uint8_t(b ^ bits); };
-          };
-          const auto andWith = [](uint8_t bits) {
-            return [=](uint8_t b) { return uint8_t(b & bits); };
-          };
-          const auto store = [](uint8_t bits) { return [=](uint8_t) { return bits; }; };
-          int strays = 0;
-          cga::WriteRows<cga::ByteChange::Or, false>(ArrayFrame{&ored, &strays}, steps);
-          cga::WriteRows<cga::ByteChange::Xor, false>(ArrayFrame{&xored, &strays}, steps);
-          cga::WriteRows<cga::ByteChange::Or, true>(ArrayFrame{&orStored, &strays}, steps);
-          cga::WriteRows<cga::ByteChange::And, true>(ArrayFrame{&andStored, &strays}, steps);
-          ASSERT_EQ(strays, 0);
-          ASSERT_TRUE(ored == expect(orWith(0x3C), orWith(0x96), orWith(0x0F)) &&
-                      xored == expect(xorWith(0x3C), xorWith(0x96), xorWith(0x0F)) &&
-                      orStored == expect(orWith(0x3C), store(0x96), orWith(0x0F)) &&
-                      andStored == expect(andWith(0x3C), store(0x96), andWith(0x0F)))
-              << "ends " << int{ends} << ", middle " << int{middle} << ", rows " << rows + 1;
+            int strays = 0;
+            cga::WriteSpanRows(ArrayFrame{&frame, &strays}, span);
+            ASSERT_EQ(strays, 0);
+            ASSERT_TRUE(frame == expected) << "change " << int(c.change) << ", pixels " << x1
+                                           << " to " << x2 << ", rows " << rows + 1;
+          }
         }
       }
     }

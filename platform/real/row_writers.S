@@ -1,60 +1,96 @@
-// The row writers of the driver file, the faster forms of those of
-// raster/row_writers.hpp: the rows of a narrow rectangle
-// (raster/row_steps.hpp), whose RowSteps record's address comes in EAX,
-// each byte changed by one instruction. Every row runs the same way,
-// chosen once: a jump to the code of the row's ends (a lead byte, a trail
-// byte, both or neither), and from there into a chain of middle bytes
-// (combined, or stored) at the place for their number. GS holds the frame
-// base. EBX, ESI, EDI and EBP are kept for the compiled code.
+// The span row writer of the driver file, the faster form of that of
+// raster/span_row_writer.hpp: the rows of a narrow rectangle (a SpanRows
+// record, whose address comes in EAX, raster/span_rows.hpp), each byte
+// changed by one instruction. The span is cut into its bytes once; then
+// every row runs the same way: a jump to the code of the row's ends (a
+// lead byte, a trail byte, both or neither), and from there into a chain
+// of middle bytes (combined, or stored) at the place for their number. GS
+// holds the frame base. EBX, ESI, EDI and EBP are kept for the compiled
+// code.
 
 #include "platform/real/assembly_facts.h"
 
         .code16
 
-// RowSteps fields: the lead bits and the middle bits are loaded as one word.
-        .set    steps_offset, CGA_ROW_STEPS_OFFSET
-        .set    steps_rows, CGA_ROW_STEPS_ROWS
-        .set    steps_lead, CGA_ROW_STEPS_LEAD_BITS
-        .set    steps_middle_bits, CGA_ROW_STEPS_MIDDLE_BITS
-        .set    steps_trail, CGA_ROW_STEPS_TRAIL_BITS
-        .set    steps_middle, CGA_ROW_STEPS_MIDDLE
-        .set    steps_ends, CGA_ROW_STEPS_ENDS
-        .if     steps_middle_bits != steps_lead + 1
-        .error  "the middle bits must follow the lead bits"
+        .set    span_row, CGA_SPAN_ROW
+        .set    span_x1, CGA_SPAN_X1
+        .set    span_x2, CGA_SPAN_X2
+        .set    span_rows, CGA_SPAN_ROWS
+        .set    span_change, CGA_SPAN_CHANGE
+        .set    span_keep, CGA_SPAN_KEEP
+        .set    span_flip, CGA_SPAN_FLIP
+        .if     CGA_MOST_SPAN_BYTES != 6
+        .error  "one entry of a middle chain per middle byte a span may have"
         .endif
-        .if     CGA_MOST_MIDDLE_BYTES != 4
-        .error  "one entry of a middle chain per middle byte a row may have"
-        .endif
-        .if     CGA_ROW_LEAD != 1 || CGA_ROW_TRAIL != 2
-        .error  "the ends index the table of end code: lead 1, trail 2"
+        .if     CGA_SPAN_OR != 0 || CGA_SPAN_XOR != 1 || CGA_SPAN_OR_STORING != 2 || CGA_SPAN_AND_STORING != 3
+        .error  "the changes index the tables of end code and chains in this order"
         .endif
 
-        .section .text.cga_row_writers, "ax"
+        .section .text.cga_change_span_rows, "ax"
+        .globl  cga_change_span_rows
 
-// Every writer: DX the table of its end code, CX the table of its middle
-// chain. Loaded: EDI the first row's byte after its lead, ECX the rows, ESI
-// the middle bytes, DL the lead bits, DH the middle bits, AL the trail
-// bits, EBX the middle table, BP the end code.
-rows_common:
+// Loaded for the rows: EDI the first row's byte after its lead, ECX the
+// rows, ESI the middle bytes, DL the lead bits, DH the middle bits, AL the
+// trail bits, EBX the middle chain's table, BP the end code.
+cga_change_span_rows:
         pushl   %ebp
         pushl   %ebx
         pushl   %esi
         pushl   %edi
-        movzwl  %cx, %ebx
-        movzwl  %dx, %edx
-        movzbl  steps_ends(%eax), %ebp
-        movw    %cs:(%edx, %ebp, 2), %bp
-        movl    steps_offset(%eax), %edi
-        movl    steps_rows(%eax), %ecx
+        movl    %eax, %ebx
+        movb    span_x1(%bx), %cl       // DL: the lead byte's pixels, x1 to its byte's end
+        andb    $3, %cl
+        addb    %cl, %cl
+        movb    $0xFF, %dl
+        shrb    %cl, %dl
+        movb    span_x2(%bx), %cl       // AL: the trail byte's, its byte's start to x2
+        notb    %cl
+        andb    $3, %cl
+        addb    %cl, %cl
+        movb    $0xFF, %al
+        shlb    %cl, %al
+        movzwl  span_x1(%bx), %edi
+        shrw    $2, %di
+        movzwl  span_x2(%bx), %esi
+        shrw    $2, %si
+        subw    %di, %si                // the bytes after the first
+        jnz     1f
+        andb    %dl, %al                // one byte: the trail alone, or a whole byte
+        movb    $0xFF, %dl
+1:      addw    span_row(%bx), %di
+        incw    %si
+        xorl    %ebp, %ebp              // the ends: 1 a lead, 2 a trail
+        cmpb    $0xFF, %dl
+        je      2f
+        incw    %di
+        decw    %si
+        incw    %bp
+2:      cmpb    $0xFF, %al
+        je      3f
+        decw    %si
+        orw     $2, %bp
+3:      movb    $0xFF, %dh
+        movb    span_keep(%bx), %cl     // each byte's bits: its mask AND keep, XOR flip
+        movb    span_flip(%bx), %ch
+        andb    %cl, %dl
+        andb    %cl, %dh
+        andb    %cl, %al
+        xorb    %ch, %dl
+        xorb    %ch, %dh
+        xorb    %ch, %al
+        movl    span_rows(%bx), %ecx
         incl    %ecx                    // every row, for LOOP
-        movzbl  steps_middle(%eax), %esi
-        movw    steps_lead(%eax), %dx
-        movb    steps_trail(%eax), %al
+        movzbl  span_change(%bx), %ebx
+        leal    (%ebp, %ebx, 4), %ebp
+        movw    %cs:span_ends(, %ebp, 2), %bp
+        movw    %cs:span_chains(, %ebx, 2), %bx
         jmp     *%bp
 
 // The middle bytes, then one row down: to the odd bank, or from it to the
 // next even row.
 .macro  middle_chain name, op
+\name\()_6: \op %dh, %gs:5(%edi)
+\name\()_5: \op %dh, %gs:4(%edi)
 \name\()_4: \op %dh, %gs:3(%edi)
 \name\()_3: \op %dh, %gs:2(%edi)
 \name\()_2: \op %dh, %gs:1(%edi)
@@ -66,10 +102,10 @@ rows_common:
 1:      loop    2f                      // the next row, from its ends
         jmp     rows_done
 2:      jmp     *%bp
-        .pushsection .rodata.cga_row_writers, "a"
+        .pushsection .rodata.cga_change_span_rows, "a"
         .balign 2
 \name\()_chain:
-        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4
+        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4, \name\()_5, \name\()_6
         .popsection
 .endm
 
@@ -80,11 +116,6 @@ rows_common:
 \name\()_none:  jmp *%cs:(%ebx, %esi, 2)
 \name\()_lead:  \op %dl, %gs:-1(%edi)
         jmp     \name\()_none
-        .pushsection .rodata.cga_row_writers, "a"
-        .balign 2
-\name\()_ends:
-        .word   \name\()_none, \name\()_lead, \name\()_trail, \name\()_both
-        .popsection
 .endm
 
         end_code or, orb
@@ -100,17 +131,15 @@ rows_done:
         popl    %ebp
         retl
 
-.macro  row_writer name, ends, middle
-        .globl  \name
-\name:
-        movw    $\ends\()_ends, %dx
-        movw    $\middle\()_chain, %cx
-        jmp     rows_common
-.endm
-
-        row_writer cga_or_rows, or, or_middle
-        row_writer cga_xor_rows, xor, xor_middle
-        row_writer cga_or_rows_storing, or, store_middle
-        row_writer cga_and_rows_storing, and, store_middle
+        .section .rodata.cga_change_span_rows, "a"
+        .balign 2
+// By the change, then the ends.
+span_ends:
+        .word   or_none, or_lead, or_trail, or_both
+        .word   xor_none, xor_lead, xor_trail, xor_both
+        .word   or_none, or_lead, or_trail, or_both
+        .word   and_none, and_lead, and_trail, and_both
+span_chains:
+        .word   or_middle_chain, xor_middle_chain, store_middle_chain, store_middle_chain
 
         .section .note.GNU-stack, "", @progbits
