@@ -6,7 +6,10 @@
 //
 // Counters: instructions (one pass), instr_per_call, instr_per_pixel (or
 // per char, dot or table entry), native_ns_per_call and native_ns_per_pixel
-// (and so on).
+// (and so on); and the pass's video traffic, the bytes the driver file read
+// and wrote in video memory (a word counts two: the CGA is on the 8-bit
+// bus), video_read and video_written, beside the least traffic the same
+// calls need, as traffic_vs_min (LeastTraffic below).
 //
 // The driver file is $CGA_DRIVER_FILE, or cgadrv.exe in the build
 // directory that holds this program's directory (build the cgadrv_image
@@ -16,14 +19,21 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/bench_common.hpp"
 #include "bench/shapes.hpp"
+#include "cgahost/script.hpp"
 #include "frame/load_record.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
@@ -36,10 +46,13 @@ std::string DriverFilePath() {
   return CGA_DRIVER_FILE;
 }
 
+// A call as raw words and the records it may write; or, for a script's
+// statement, its inputs, which the host encodes and places at the call.
 struct Step {
   int slot = 0;
   std::vector<uint16_t> words;
   std::vector<sim::AddressRange> records;
+  std::optional<std::vector<host::Value>> inputs = std::nullopt;
 };
 
 // Calls to measure, made for one host (output records are its own).
@@ -48,12 +61,26 @@ struct Workload {
   std::vector<Step> pass;   // measured
   std::vector<Step> reset;  // after each pass, not measured
   int64_t units = 0;        // pixels (or table entries) of one pass
+  // Frame bytes the pass hands back to the host (saved, or turned into a
+  // print band): each must be read once.
+  int64_t bytesHandedBack = 0;
+  // The pass sets the video mode, whose clearing of the frame is the
+  // BIOS's work, not the driver's.
+  bool setsVideoMode = false;
 };
 
 using WorkloadFor = Workload (*)(host::Host&);
 
+void Call(host::Host& h, const Step& s) {
+  if (s.inputs) {
+    h.invoke(s.slot, *s.inputs);
+  } else {
+    h.callSlot(s.slot, s.words, s.records);
+  }
+}
+
 void Run(host::Host& h, const std::vector<Step>& steps) {
-  for (const Step& s : steps) h.callSlot(s.slot, s.words, s.records);
+  for (const Step& s : steps) Call(h, s);
 }
 
 // A host loaded quietly, opened with a table for the largest factor, the
@@ -94,35 +121,105 @@ double NativePassNs(WorkloadFor make, int largestFactor) {
   return samples[samples.size() / 2];
 }
 
-void Measure(benchmark::State& state, WorkloadFor make, int largestFactor = 1,
-             const char* unit = "pixel") {
+// The least video traffic one call needs, from what it does to the frame:
+// the native driver makes the call from the same state twice, into a frame
+// of all bits clear and into one of all bits set. A byte that either
+// drawing changes needs one write; it needs a read as well when the two
+// leave it different, that is when its new value depends on the old one.
+// Paint with FillByte FFh over whole bytes, erasing whole bytes and
+// copies into the frame need no reads; XOR always does. Everything the
+// call changed is put back afterwards.
+host::VideoTraffic LeastTraffic(host::Host& h, const Step& step) {
+  uint8_t* const memory = h.pc().memory().data();
+  uint8_t* const frame = memory + sim::kCgaMemory;
+  const std::vector<uint8_t> before(memory, memory + sim::kMemorySize);
+  std::vector<uint8_t> drawn[2];
+  const uint8_t blank[2] = {0x00, 0xFF};
+  for (int k = 0; k < 2; ++k) {
+    std::memset(frame, blank[k], sim::kCgaMemorySize);
+    Call(h, step);
+    drawn[k].assign(frame, frame + sim::kCgaMemorySize);
+    std::memcpy(memory, before.data(), before.size());
+  }
+  host::VideoTraffic least;
+  for (uint32_t i = 0; i < sim::kCgaMemorySize; ++i) {
+    if (drawn[0][i] == blank[0] && drawn[1][i] == blank[1]) continue;
+    ++least.written;
+    if (drawn[0][i] != drawn[1][i]) ++least.read;
+  }
+  return least;
+}
+
+// The least traffic of a pass: its calls' least traffic, each from the
+// state the calls before it left, as on the driver file.
+host::VideoTraffic LeastPassTraffic(WorkloadFor make, int largestFactor) {
+  const std::unique_ptr<host::Backend> backend = host::makeNativeBackend();
+  Loaded driver(*backend, largestFactor);
+  const Workload work = make(driver.h);
+  Run(driver.h, work.setup);
+  host::VideoTraffic least;
+  if (!work.setsVideoMode) {
+    for (const Step& s : work.pass) {
+      least += LeastTraffic(driver.h, s);
+      Call(driver.h, s);
+      driver.h.pc().clearLog();
+    }
+  }
+  least.read += static_cast<uint64_t>(work.bytesHandedBack);
+  return least;
+}
+
+// Accesses over the least number needed; 1 for a pass that needs none and
+// makes none.
+double OverLeast(const host::VideoTraffic& made, const host::VideoTraffic& least) {
+  if (least.total() == 0) {
+    return made.total() == 0 ? 1.0 : std::numeric_limits<double>::infinity();
+  }
+  return static_cast<double>(made.total()) / static_cast<double>(least.total());
+}
+
+// What one pass of the driver file costs.
+struct PassCost {
+  uint64_t instructions = 0;
+  host::VideoTraffic traffic;
+};
+
+PassCost Measure(benchmark::State& state, WorkloadFor make, int largestFactor = 1,
+                 const char* unit = "pixel") {
   host::EmulatorOptions counting;
   counting.countInstructions = true;
+  counting.countVideoTraffic = true;
   const std::unique_ptr<host::EmulatorBackend> backend =
       host::makeEmulatorBackendFromFile(DriverFilePath(), counting);
   Loaded driver(*backend, largestFactor);
   const Workload work = make(driver.h);
   Run(driver.h, work.setup);
-  uint64_t instructions = 0;
+  PassCost cost;
   for (auto _ : state) {
-    instructions = 0;
+    cost = {};
     for (const Step& s : work.pass) {
-      driver.h.callSlot(s.slot, s.words, s.records);
-      instructions += backend->lastCallInstructions();
+      Call(driver.h, s);
+      cost.instructions += backend->lastCallInstructions();
+      cost.traffic += backend->lastCallVideoTraffic();
     }
     Run(driver.h, work.reset);
     driver.h.pc().clearLog();
   }
+  const double instructions = static_cast<double>(cost.instructions);
   const double calls = static_cast<double>(work.pass.size());
   const double nativeNs = NativePassNs(make, largestFactor);
-  state.counters["instructions"] = static_cast<double>(instructions);
-  state.counters["instr_per_call"] = static_cast<double>(instructions) / calls;
+  state.counters["instructions"] = instructions;
+  state.counters["instr_per_call"] = instructions / calls;
   state.counters["native_ns_per_call"] = nativeNs / calls;
   if (work.units > 0) {
     const double units = static_cast<double>(work.units);
-    state.counters[std::string("instr_per_") + unit] = static_cast<double>(instructions) / units;
+    state.counters[std::string("instr_per_") + unit] = instructions / units;
     state.counters[std::string("native_ns_per_") + unit] = nativeNs / units;
   }
+  state.counters["video_read"] = static_cast<double>(cost.traffic.read);
+  state.counters["video_written"] = static_cast<double>(cost.traffic.written);
+  state.counters["traffic_vs_min"] = OverLeast(cost.traffic, LeastPassTraffic(make, largestFactor));
+  return cost;
 }
 
 // ---- Workloads -------------------------------------------------------------
@@ -230,12 +327,12 @@ Workload SteepLines(host::Host&) {
   return w;
 }
 
-// 256 rectangles on the screen whose sides run from 1 to maxSide pixels.
-Workload RandomRects(int maxSide) {
+// 256 rectangles on the screen whose sides run from 1 to maxSide pixels,
+// filled (in the colour OpenDisplay leaves, FillByte FFh) or erased.
+Workload RandomRects(int maxSide, int slot = bench::slot::FillRect) {
   Workload w{ScreenWindow(), {}, {}, 0};
   const auto rects = bench::RandomRects(256, maxSide);
-  for (const bench::Box& b : rects.shapes)
-    w.pass.push_back({bench::slot::FillRect, Corners(b), {}});
+  for (const bench::Box& b : rects.shapes) w.pass.push_back({slot, Corners(b), {}});
   w.units = rects.pixels;
   return w;
 }
@@ -257,6 +354,9 @@ Workload TableLines(host::Host&) {
 
 Workload SmallRects(host::Host&) {
   return RandomRects(16);
+}
+Workload SmallErasedRects(host::Host&) {
+  return RandomRects(16, bench::slot::EraseRect);
 }
 Workload LargeRects(host::Host&) {
   return RandomRects(320);
@@ -284,7 +384,10 @@ Workload OpenDisplay(host::Host& h) {
   const Step open{bench::slot::OpenDisplay,
                   {segment.segment, segment.offset, kFactor, status.segment, status.offset},
                   {{segment.linear(), 2}, {status.linear(), 1}}};
-  return {{{bench::slot::CloseDisplay, {}, {}}}, {open}, {{bench::slot::CloseDisplay, {}, {}}}, 0};
+  Workload w{
+      {{bench::slot::CloseDisplay, {}, {}}}, {open}, {{bench::slot::CloseDisplay, {}, {}}}, 0};
+  w.setsVideoMode = true;
+  return w;
 }
 
 // Two factors in turn, so that every SetScale rebuilds the table; units
@@ -302,9 +405,11 @@ uint16_t Word(int v) {
   return static_cast<uint16_t>(v);
 }
 
-// 39 characters across the screen, 25 rows of them; units are characters.
+// 39 characters across the screen, 25 rows of them, from x = kX; units
+// are characters.
+template <int16_t kX>
 Workload BitmapText(host::Host& h) {
-  const bench::TextRows rows = bench::ScreenOfText();
+  const bench::TextRows rows = bench::ScreenOfText(kX);
   std::vector<uint8_t> text = {static_cast<uint8_t>(rows.text.size())};
   text.insert(text.end(), rows.text.begin(), rows.text.end());
   const host::FarAddress at = h.place(text);
@@ -392,20 +497,43 @@ Workload Cursor(host::Host&) {
 
 // The whole screen saved and put back; units are pixels.
 Workload SaveRestore(host::Host&) {
-  return {
+  Workload w{
       {},
       {{bench::slot::SaveRect, Corners(0, 0, 319, 199), {}}, {bench::slot::RestoreRect, {}, {}}},
       {},
       320 * 200};
+  w.bytesHandedBack = bench::kFrameBytes;
+  return w;
 }
 
 // The whole screen as a print band; units are pixels.
 Workload PrintBand(host::Host& h) {
   const host::FarAddress band = h.reserve(6);
-  return {{},
-          {{bench::slot::GetPrintBand, {0, 200, band.segment, band.offset}, {{band.linear(), 6}}}},
-          {},
-          320 * 200};
+  Workload w{
+      {},
+      {{bench::slot::GetPrintBand, {0, 200, band.segment, band.offset}, {{band.linear(), 6}}}},
+      {},
+      320 * 200};
+  w.bytesHandedBack = bench::kFrameBytes;
+  return w;
+}
+
+// The demo drawing (examples/demo.cgs) after its OpenDisplay, on a display
+// closed first; units are the calls.
+Workload Demo(host::Host&) {
+  std::ifstream file(CGA_DEMO_SCRIPT, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const cgahost::ParsedScript script = cgahost::parseScript(text);
+  if (text.empty() || !script.ok()) throw std::runtime_error("cannot read " CGA_DEMO_SCRIPT);
+  Workload w{{{bench::slot::CloseDisplay, {}, {}}}, {}, {}, 0};
+  bool opened = false;
+  for (const cgahost::Statement& statement : script.statements) {
+    Step step{statement.slot, statement.words, {}, std::nullopt};
+    if (!statement.raw) step.inputs = statement.inputs;
+    (opened ? w.pass : w.setup).push_back(std::move(step));
+    opened = opened || statement.slot == bench::slot::OpenDisplay;
+  }
+  return w;
 }
 
 // ---- Benchmarks ------------------------------------------------------------
@@ -472,6 +600,11 @@ void BM_Real_RandomRects(benchmark::State& state) {
 }
 BENCHMARK(BM_Real_RandomRects)->ArgName("maxside")->Arg(16)->Arg(320)->Iterations(1);
 
+void BM_Real_RandomEraseRects(benchmark::State& state) {
+  Measure(state, SmallErasedRects);
+}
+BENCHMARK(BM_Real_RandomEraseRects)->ArgName("maxside")->Arg(16)->Iterations(1);
+
 // 1,000 random lines, the call and the clipping included.
 void BM_Real_TableRandomLines(benchmark::State& state) {
   Measure(state, TableLines);
@@ -496,11 +629,13 @@ BENCHMARK(BM_Real_EmptyCall)->Iterations(1);
 void BM_Real_OpenDisplay(benchmark::State& state) {
   switch (state.range(0)) {
     case 1:
-      return Measure(state, OpenDisplay<1>);
+      Measure(state, OpenDisplay<1>);
+      break;
     case 4:
-      return Measure(state, OpenDisplay<4>);
+      Measure(state, OpenDisplay<4>);
+      break;
     default:
-      return Measure(state, OpenDisplay<103>);
+      Measure(state, OpenDisplay<103>);
   }
 }
 BENCHMARK(BM_Real_OpenDisplay)->ArgName("factor")->Arg(1)->Arg(4)->Arg(103)->Iterations(1);
@@ -514,10 +649,11 @@ void BM_Real_SetScaleRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_Real_SetScaleRebuild)->Args({2, 3})->Args({102, 103})->Iterations(1);
 
+// x = 0: every cell on a byte; x = 1: every cell across three bytes.
 void BM_Real_DrawTextAt(benchmark::State& state) {
-  Measure(state, BitmapText, 1, "char");
+  Measure(state, state.range(0) == 0 ? BitmapText<0> : BitmapText<1>, 1, "char");
 }
-BENCHMARK(BM_Real_DrawTextAt)->Iterations(1);
+BENCHMARK(BM_Real_DrawTextAt)->ArgName("x")->Arg(0)->Arg(1)->Iterations(1);
 
 void BM_Real_DrawSizedTextAt(benchmark::State& state) {
   Measure(state, StrokeText, 1, "char");
@@ -573,5 +709,21 @@ void BM_Real_GetPrintBand(benchmark::State& state) {
   Measure(state, PrintBand);
 }
 BENCHMARK(BM_Real_GetPrintBand)->Iterations(1);
+
+// A redraw of the demo on a 386SX-16 with an 8-bit CGA, estimated: about
+// 4.5 clocks an instruction at 16 MHz, and a microsecond a video byte.
+constexpr double kClocksPerInstruction = 4.5;
+constexpr double kClocksPerMicrosecond = 16;
+constexpr double kMicrosecondsPerVideoByte = 1;
+
+void BM_Real_Demo(benchmark::State& state) {
+  const PassCost cost = Measure(state, Demo, 2);
+  const double instructionUs =
+      static_cast<double>(cost.instructions) * kClocksPerInstruction / kClocksPerMicrosecond;
+  const double videoUs = static_cast<double>(cost.traffic.total()) * kMicrosecondsPerVideoByte;
+  state.counters["est_386sx16_ms"] = (instructionUs + videoUs) / 1000;
+  state.counters["est_instr_share"] = instructionUs / (instructionUs + videoUs);
+}
+BENCHMARK(BM_Real_Demo)->Iterations(1);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "host/host_error.hpp"
 #include "host/instruction_length.hpp"
 #include "host/mz.hpp"
+#include "host/video_traffic_counter.hpp"
 #include "platform/real/image_layout.hpp"
 
 namespace host {
@@ -534,6 +535,7 @@ class UnicornBackend final : public EmulatorBackend {
   uint64_t lastCallInstructions() const override { return call_.instructions; }
   uint64_t lastCallBlocks() const override { return call_.blocks; }
   uint64_t lastCallBlockBytes() const override { return call_.blockBytes; }
+  VideoTraffic lastCallVideoTraffic() const override { return traffic_.counts(); }
   uint32_t lastCallStackBytes() const override { return lastStackBytes_; }
   void setUpperRegisters(const UpperRegisters& registers) override { upper_ = registers; }
   UpperRegisters lastCallUpperRegisters() const override { return lastUpper_; }
@@ -571,6 +573,7 @@ class UnicornBackend final : public EmulatorBackend {
     call_.budget = options_.instructionBudget;
     call_.counting = options_.countInstructions;
     call_.onBlock = options_.onBlock ? &options_.onBlock : nullptr;
+    traffic_.reset();
     const uc_err err =
         uc_emu_start(uc_.get(), EngineAddress(regs.cs, regs.ip), kNeverReached, 0, 0);
     if (stack != nullptr) measureStack(pc, stack);
@@ -732,6 +735,7 @@ class UnicornBackend final : public EmulatorBackend {
       addHook(UC_HOOK_CODE, reinterpret_cast<void*>(&OnInstruction), 1, 0,
               "cannot hook instructions");
     }
+    if (options_.countVideoTraffic) traffic_.attach(uc);
     mapped_ = memory;
   }
 
@@ -776,6 +780,7 @@ class UnicornBackend final : public EmulatorBackend {
   uint32_t memoryBytes_ = 0;  // the load module and the extra paragraphs its header asks for
   std::vector<std::pair<uint32_t, uint32_t>> flagRuns_;  // first and last offsets of cli/sti bytes
   CallState call_;                                       // before the engine: its hooks point here
+  VideoTrafficCounter traffic_;                          // and here
   Engine uc_;
   uint8_t* mapped_ = nullptr;
   uint16_t hookedSegment_ = 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/backend.hpp"
+#include "host/video_traffic.hpp"
 
 namespace host {
 
@@ -37,6 +38,10 @@ struct EmulatorOptions {
   // Count the instructions each far call runs one by one, exactly. Off by
   // default: counting calls back on every instruction.
   bool countInstructions = false;
+  // Count the bytes each far call reads and writes in video memory, for
+  // measuring the image's traffic on the video bus: two more hooks, called
+  // back at every read and store of video memory. Off by default.
+  bool countVideoTraffic = false;
   // Called with the linear address of every block the engine runs, for a
   // fuzzer's coverage; empty for none.
   std::function<void(uint32_t)> onBlock;
@@ -68,6 +73,9 @@ class EmulatorBackend : public Backend {
   // The bytes of code of those blocks, counted at every run of a block: no
   // fewer than the instructions run, since an instruction is a byte or more.
   virtual uint64_t lastCallBlockBytes() const = 0;
+  // The video traffic of the last far call, with countVideoTraffic set;
+  // else none.
+  virtual VideoTraffic lastCallVideoTraffic() const = 0;
   // Bytes of the watched stack area (EmulatorOptions::stackWatch) the last
   // call wrote, counted from its end down to the lowest byte changed; 0
   // without a watch.

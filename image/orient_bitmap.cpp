@@ -1,6 +1,7 @@
 #include "image/orient_bitmap.hpp"
 
 #include "frame/driver_data.hpp"
+#include "image/turn_blocks.hpp"
 
 namespace cga {
 
@@ -14,15 +15,133 @@ bool Fits(uint32_t rowBytes, uint32_t rows) {
   return rowBytes * rows <= kSaveBufferHalfBytes;
 }
 
-bool PixelSet(FarPtr image, uint16_t rowBytes, uint16_t x, uint16_t y) {
-  return (Platform::farRead8(image, static_cast<uint16_t>(y * rowBytes + x / 8)) << (x % 8) &
-          0x80) != 0;
+// The 8 x 8 pixels of eight rows (bit 7 the leftmost pixel), rows 0 to 3
+// from the high byte of `high` down and rows 4 to 7 in `low`, turned about
+// the diagonal from top left to bottom right: column i becomes row i, its
+// pixel from row 0 in bit 7. Three rounds of swapping bit groups between
+// the two halves of each 2 x 2, 4 x 4 and 8 x 8 square.
+[[gnu::always_inline]] inline void Transpose8(uint32_t& high, uint32_t& low) {
+  uint32_t x = high, y = low;
+  uint32_t t = (x ^ (x >> 7)) & 0x00AA00AAu;
+  x = x ^ t ^ (t << 7);
+  t = (y ^ (y >> 7)) & 0x00AA00AAu;
+  y = y ^ t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCCu;
+  x = x ^ t ^ (t << 14);
+  t = (y ^ (y >> 14)) & 0x0000CCCCu;
+  y = y ^ t ^ (t << 14);
+  high = (x & 0xF0F0F0F0u) | ((y >> 4) & 0x0F0F0F0Fu);
+  low = ((x << 4) & 0xF0F0F0F0u) | (y & 0x0F0F0F0Fu);
 }
 
-void SetPixel(FarPtr image, uint16_t rowBytes, uint16_t x, uint16_t y) {
-  const uint16_t at = static_cast<uint16_t>(y * rowBytes + x / 8);
-  Platform::farWrite8(image, at,
-                      static_cast<uint8_t>(Platform::farRead8(image, at) | 0x80 >> (x % 8)));
+// The bits of a byte in reverse order.
+constexpr uint8_t Reversed4[16] = {0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE,
+                                   0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF};
+uint8_t Reversed(uint8_t b) {
+  return static_cast<uint8_t>(Reversed4[b & 0x0F] << 4 | Reversed4[b >> 4]);
+}
+
+// The source image as the turns read it: rows of rowBytes bytes, pixels
+// at or past the width (the padding of each row's last byte) read as 0.
+struct Source {
+  FarPtr image;
+  uint16_t width, height, rowBytes;
+  uint8_t lastMask;  // the pixels of the last byte of a row inside the width
+};
+
+// The blocks of `t` as the generic block turner turns them
+// (turn_blocks.hpp).
+void TurnBlockRow(const TurnBlocks& t) {
+  FarPtr source = t.source, result = t.result;
+  for (uint16_t n = t.blocks; n != 0; --n) {
+    auto at = source.offset;
+    uint32_t high = 0, low = 0;
+    for (int k = 0; k < 8; ++k, at = static_cast<uint16_t>(at + t.sourceStep)) {
+      const uint8_t b = Platform::farRead8({at, source.segment});
+      k < 4 ? high = high << 8 | b : low = low << 8 | b;
+    }
+    high &= t.keepHigh;
+    low &= t.keepLow;
+    Transpose8(high, low);
+    auto to = result.offset;
+    for (uint16_t i = n == 1 ? t.lastBytes : 8; i != 0; --i) {
+      Platform::farWrite8({to, result.segment}, 0, static_cast<uint8_t>(high >> 24));
+      high = high << 8 | low >> 24;
+      low <<= 8;
+      to = static_cast<uint16_t>(to + t.resultStep);
+    }
+    ++source.offset;
+    result.offset = static_cast<uint16_t>(result.offset + t.blockStep);
+  }
+}
+
+// The block row, by the platform's turner where it has one (P is this
+// build's platform, a parameter so that only the form it has is compiled).
+template <class P = Platform>
+void TurnBlocksOf(const TurnBlocks& t) {
+  if constexpr (platform::BlockTurners<P>) {
+    P::turnBlocks(t);
+  } else {
+    TurnBlockRow(t);
+  }
+}
+
+// A quarter turn, a row of 8 x 8 blocks at a time: the blocks of 8 source
+// rows give one byte of each result row. Clockwise (turn 3) result row x
+// holds source column x read from the bottom up, so a block's rows are
+// read from its bottom one up and the block rows are counted from the
+// bottom of the image, whose last result byte holds the image's first
+// rows; counter-clockwise (turn 1) result row w - 1 - x holds source column
+// x read from the top down. A block's rows outside the image are read
+// where they would lie and cleared. The padding of a row's last byte turns
+// into result rows past the width, which are not written.
+void QuarterTurn(const Source& s, FarPtr result, uint16_t resultRowBytes, bool clockwise) {
+  const auto pad = static_cast<int16_t>(resultRowBytes * 8 - s.height);  // clockwise
+  const auto resultStep = static_cast<uint16_t>(clockwise ? resultRowBytes : -resultRowBytes);
+  TurnBlocks t{};
+  t.source.segment = s.image.segment;
+  t.result.segment = result.segment;
+  t.sourceStep = static_cast<uint16_t>(clockwise ? -s.rowBytes : s.rowBytes);
+  t.resultStep = resultStep;
+  t.blockStep = static_cast<uint16_t>(8 * resultStep);
+  t.blocks = s.rowBytes;
+  t.lastBytes = static_cast<uint16_t>(s.width - 8 * (s.rowBytes - 1));
+  const auto firstRow = static_cast<uint16_t>(clockwise ? 0 : s.width - 1);
+  for (uint16_t by = 0; by < resultRowBytes; ++by) {
+    // Row k of the block is source row top + k, or top - k clockwise.
+    const auto top = static_cast<int16_t>(clockwise ? 8 * by + 7 - pad : 8 * by);
+    t.keepHigh = t.keepLow = 0;
+    for (int k = 0; k < 8; ++k) {
+      const auto y = static_cast<int16_t>(clockwise ? top - k : top + k);
+      const uint32_t keep = y >= 0 && y < s.height ? 0xFF : 0;
+      (k < 4 ? t.keepHigh : t.keepLow) = (k < 4 ? t.keepHigh : t.keepLow) << 8 | keep;
+    }
+    t.source.offset = static_cast<uint16_t>(s.image.offset + top * s.rowBytes);
+    t.result.offset = static_cast<uint16_t>(result.offset + firstRow * resultRowBytes +
+                                            (clockwise ? resultRowBytes - 1 - by : by));
+    TurnBlocksOf(t);
+  }
+}
+
+// A half turn: result row h - 1 - y is source row y with its pixels in
+// reverse order. Reversing all of a row's bytes puts its padding first;
+// the bytes are then shifted left by the padding.
+void HalfTurn(const Source& s, FarPtr result) {
+  const auto pad = static_cast<unsigned>(s.rowBytes * 8 - s.width);
+  for (uint16_t y = 0; y < s.height; ++y) {
+    const auto from = static_cast<uint16_t>(y * s.rowBytes);
+    const auto to = static_cast<uint16_t>((s.height - 1 - y) * s.rowBytes);
+    unsigned next = Reversed(static_cast<uint8_t>(
+        Platform::farRead8(s.image, static_cast<uint16_t>(from + s.rowBytes - 1)) & s.lastMask));
+    for (uint16_t j = 0; j < s.rowBytes; ++j) {
+      const unsigned current = next;
+      next = j + 1 < s.rowBytes ? Reversed(Platform::farRead8(
+                                      s.image, static_cast<uint16_t>(from + s.rowBytes - 2 - j)))
+                                : 0;
+      Platform::farWrite8(result, static_cast<uint16_t>(to + j),
+                          static_cast<uint8_t>((current << 8 | next) >> (8 - pad)));
+    }
+  }
 }
 
 }  // namespace
@@ -66,19 +185,12 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
   }
 
   const FarPtr result = device.saveBuffer;
-  for (uint16_t i = 0; i < resultRowBytes * resultRows; ++i) Platform::farWrite8(result, i, 0);
-  for (uint16_t y = 0; y < h; ++y) {
-    for (uint16_t x = 0; x < w; ++x) {
-      if (!PixelSet(source, s, x, y)) continue;
-      if (turn == 1) {
-        SetPixel(result, resultRowBytes, y, static_cast<uint16_t>(w - 1 - x));
-      } else if (turn == 3) {
-        SetPixel(result, resultRowBytes, static_cast<uint16_t>(h - 1 - y), x);
-      } else {
-        SetPixel(result, resultRowBytes, static_cast<uint16_t>(w - 1 - x),
-                 static_cast<uint16_t>(h - 1 - y));
-      }
-    }
+  const auto tail = static_cast<uint8_t>(0xFF << ((8 - w % 8) % 8));
+  const Source image{source, w, h, s, tail};
+  if (quarter) {
+    QuarterTurn(image, result, resultRowBytes, turn == 3);
+  } else {
+    HalfTurn(image, result);
   }
   return result;
 }

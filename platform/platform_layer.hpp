@@ -7,9 +7,11 @@
 //                    bytes and a rectangle's rows
 //   PlatformLayer    the frame, the host's far records, DOS and BIOS
 //                    services, the interrupt flag, the image's own facts
-//   LineWalkers,     optional faster forms of the line walkers and row
-//   RowWriters       writers of raster/; where a platform has none, the
+//   LineWalkers,     optional faster forms of the line walkers and span
+//   RowWriters       row writer of raster/; where a platform has none, the
 //                    generic ones of raster/ run
+//   GlyphWriters     optional faster forms of the glyph writer of text/
+//   BlockTurners     and of the block turner of image/
 #pragma once
 
 #include <concepts>
@@ -18,11 +20,13 @@
 
 #include "frame/far_ptr.hpp"
 #include "raster/line_steps.hpp"
-#include "raster/row_steps.hpp"
+#include "raster/span_rows.hpp"
 
 namespace cga {
 struct DriverData;
-}
+struct CellRun;
+struct TurnBlocks;
+}  // namespace cga
 
 namespace platform {
 
@@ -102,14 +106,26 @@ concept LineWalkers = requires(const cga::LineSteps& steps) {
   { P::xorLineDown(steps) } -> std::same_as<void>;
 };
 
-// Optional: a platform's own writers of a narrow rectangle's rows (raster/
-// row_writers.hpp is the generic form), combining each byte by OR, XOR or
-// AND.
+// Optional: a platform's own writer of a narrow rectangle's rows (raster/
+// span_row_writer.hpp is the generic form).
 template <class P>
-concept RowWriters = requires(const cga::RowSteps& steps) {
-  { P::orRows(steps) } -> std::same_as<void>;
-  { P::xorRows(steps) } -> std::same_as<void>;
-  { P::andRows(steps) } -> std::same_as<void>;
+concept RowWriters = requires(const cga::SpanRows& rows) {
+  { P::changeSpanRows(rows) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writers of a string's bitmap-font cells
+// (text/cell_run.hpp is the generic form), combining by OR or XOR.
+template <class P>
+concept GlyphWriters = requires(const cga::CellRun& run) {
+  { P::orCells(run) } -> std::same_as<void>;
+  { P::xorCells(run) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own turner of a row of 8 x 8 blocks of a quarter
+// turn of a bitmap (image/turn_blocks.hpp states what it does).
+template <class P>
+concept BlockTurners = requires(const cga::TurnBlocks& blocks) {
+  { P::turnBlocks(blocks) } -> std::same_as<void>;
 };
 
 }  // namespace platform

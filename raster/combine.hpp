@@ -57,6 +57,20 @@ inline void CombineByte(uint16_t offset, uint8_t colourBits) {
   ChangeByte<ChangeOf(Mode)>(Platform::frame(), offset, colourBits);
 }
 
+// The colour bits a drawing gives one byte, put in with the fewest
+// accesses of the frame: a byte none of whose pixels they change is left
+// alone, and in paint mode a byte whose four pixels all take colour 3 is
+// stored, its old value being of no account.
+template <WriteMode Mode, platform::FrameAccess Frame>
+[[gnu::always_inline]] inline void PutBits(const Frame& frame, uint16_t offset, uint8_t bits) {
+  if (bits == 0) return;
+  if (Mode == WriteMode::Paint && bits == 0xFF) {
+    frame.write(offset, bits);
+  } else {
+    ChangeByte<ChangeOf(Mode)>(frame, offset, bits);
+  }
+}
+
 // The same for count whole bytes from offset. Painting all four pixels in
 // colour 3 sets every bit, which is a plain store.
 template <WriteMode Mode>

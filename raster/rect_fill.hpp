@@ -13,4 +13,9 @@ void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
+// The pixels x1 to x2 of row y in the current colour under the write mode:
+// the rectangle of that one row, for lines. Precondition: 0 <= x1 <= x2 <=
+// maximum x and y on the screen.
+void FillDeviceSpan(int16_t x1, int16_t x2, int16_t y);
+
 }  // namespace cga

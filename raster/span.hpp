@@ -1,87 +1,29 @@
-// A run of pixels along one row, cut into bytes: a first byte that the run
-// enters part way, whole bytes, and a last byte. Horizontal lines, the rows
-// of rectangles and of filled circles share this walk; each brings its own
-// byte writer.
+// A run of pixels along one row in the current colour: horizontal lines,
+// the rows of rectangles and of filled circles all take the one span walk
+// of rect_fill.cpp, which cuts the run into its bytes (a lead byte the run
+// enters part way, whole bytes, a trail byte it leaves part way).
 #pragma once
 
 #include <cstdint>
 
-#include "raster/combine.hpp"
-#include "raster/frame_layout.hpp"
-#include "raster/row_writers.hpp"
+#include "raster/raster_state.hpp"
 
 namespace cga {
 
-// How a run of pixels x1 to x2 (both included, x1 <= x2) falls on the
-// bytes of its row, the same for every row: a first byte entered part way
-// (lead mask, 0 when the run starts on a byte boundary), whole bytes, and a
-// last byte (trail mask, at least the pixel x2). A run within one byte is
-// its trail alone.
-constexpr uint16_t kShortRunBytes = 2;
+// The pixels x1 to x2 (both included, x1 <= x2) of the row whose byte of
+// x1 is at the biased offset, in the fill byte under the write mode. Whole
+// bytes painted in colour 3 are stored, without a read.
+void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8_t fillByte);
 
-struct SpanBytes {
-  uint8_t lead;
-  uint8_t trail;
-  uint16_t wholeBytes;
-};
-
-[[gnu::always_inline]] inline SpanBytes SpanBytesOf(uint16_t x1, uint16_t x2) {
-  const uint16_t first = x1 & 3;
-  uint16_t rest;  // from the first pixel of the byte after the lead to x2
-  uint8_t lead = 0;
-  if (first != 0) {
-    const uint16_t last = static_cast<uint16_t>(x2 - x1 + first);
-    if (last <= 3) return {0, static_cast<uint8_t>(LeftMasks[first] & RightMasks[last]), 0};
-    lead = LeftMasks[first];
-    rest = static_cast<uint16_t>(x2 - ((x1 & ~3u) + 4));
-  } else {
-    rest = static_cast<uint16_t>(x2 - x1);
-  }
-  return {lead, RightMasks[rest & 3], static_cast<uint16_t>(rest / 4)};
-}
-
-// Writes the span's bytes in the row whose byte of x1 is at the biased
-// offset. The writer provides partial(offset, mask) for a byte of which the
-// mask's pixels belong to the run, and wholeRun(offset, count) for count
-// bytes all of whose pixels do.
-template <class Writer>
-[[gnu::always_inline]] inline void WriteSpan(uint16_t offset, const SpanBytes& span,
-                                             const Writer& writer) {
-  if (span.lead != 0) {
-    writer.partial(offset, span.lead);
-    ++offset;
-  }
-  // A byte all of whose pixels belong to the run is a partial byte with a
-  // full mask: a short run goes byte by byte, without the set-up of a run.
-  if (span.wholeBytes > kShortRunBytes) {
-    writer.wholeRun(offset, span.wholeBytes);
-  } else if (span.wholeBytes != 0) {
-    writer.partial(offset, 0xFF);
-    if (span.wholeBytes == 2) writer.partial(static_cast<uint16_t>(offset + 1), 0xFF);
-  }
-  writer.partial(static_cast<uint16_t>(offset + span.wholeBytes), span.trail);
-}
-
-// Writes the pixels x1 to x2 (both included, x1 <= x2) of the row whose
-// byte of x1 is at the biased offset.
-template <class Writer>
-inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const Writer& writer) {
-  WriteSpan(offset, SpanBytesOf(x1, x2), writer);
-}
-
-// Writes the current colour under the write mode.
+// The colour a span is written in, under the write mode.
 template <WriteMode Mode>
 struct ColourWriter {
   uint8_t fillByte;
-  void partial(uint16_t offset, uint8_t mask) const {
-    CombineByte<Mode>(offset, static_cast<uint8_t>(mask & fillByte));
-  }
-  void wholeRun(uint16_t offset, uint16_t count) const {
-    CombineRun<Mode>(offset, count, fillByte);
-  }
-  // For rows of a narrow rectangle: the bits a byte's mask combines.
-  uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>(mask & fillByte); }
-  void rows(const RowSteps& steps) const { ChangeRows<ChangeOf(Mode)>(steps); }
 };
+
+template <WriteMode Mode>
+inline void WalkSpan(uint16_t offset, uint16_t x1, uint16_t x2, const ColourWriter<Mode>& writer) {
+  FillSpanAt(offset, x1, x2, Mode, writer.fillByte);
+}
 
 }  // namespace cga

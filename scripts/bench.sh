@@ -4,7 +4,8 @@
 # library (Allegro 4 on an 8-bit memory bitmap, installed here for the
 # benchmarks only), medians of five runs whose contenders are timed side by
 # side in each; then the driver file's emulated instruction counts, which
-# are exact, and its size. Arguments go to the benchmark program instead.
+# are exact, with the video traffic beside the least the calls need, and
+# its size. Arguments go to the benchmark program instead.
 # JOBS (default: the number of processors) is the parallelism of the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,8 +32,15 @@ echo "   (driver: through the dispatch table and the host library; core: the cor
   --benchmark_report_aggregates_only=true 2>/dev/null | grep '_median' | sed 's/_median//'
 
 echo
-echo "== The driver file in the emulator: instructions per pixel, character and call (exact)"
-"$bench" --benchmark_filter='^BM_Real_(TableRandomLines|FillRectFullScreen/xor:0|RandomRects|Rect8x8|DrawTextAt|SetColour|EmptyCall)' \
-  2>/dev/null | grep '^BM_'
+echo "== The driver file in the emulator: instructions per pixel, character, dot or call (exact), and"
+echo "   the video traffic, bytes read and written in video memory (a word counts two), over the least"
+echo "   the same calls need (traffic_vs_min)"
+"$bench" --benchmark_filter='^BM_Real_' 2>/dev/null | grep '^BM_' | sed 's|/iterations:1||' |
+  awk '{ printf "%-44s", $1
+         for (i = 2; i <= NF; i++) if ($i ~ /^(instr|video_|traffic_vs_min|est_)/) printf " %s", $i
+         print "" }'
+echo "   BM_Real_Demo: examples/demo.cgs after its OpenDisplay. est_386sx16_ms is an estimate of one"
+echo "   redraw on a 386SX-16 with an 8-bit CGA: 4.5 clocks an instruction at 16 MHz and 1 us a video"
+echo "   byte; est_instr_share is the instructions' part of it"
 echo
 echo "== The driver file: $(stat -c %s build/release/cgadrv.exe) bytes"

@@ -53,10 +53,11 @@ TEST_F(Bitmaps, DrawnAtTheMappedCurrentPositionWhichStaysThere) {
   Bitmap(Image16(), 16, 2, 4, 1);  // corner at world (14, 6): device (34, 36)
   EXPECT_EQ(Lit(), Drawn(Image16(), 2, 34, 36, 0, 16, 0, 2));
   EXPECT_EQ(Current(), (Pixel{14, 6}));
+  // Frame bytes with no pixel of the image set are not written.
   EXPECT_EQ(Picture(Shot(), 34, 36, 16, 3),
-            "3000000300000000\n"
-            "3000000300000003\n"
-            "0300000300000030\n");
+            "30    0300      \n"
+            "30    0300    03\n"
+            "03    0300    30\n");
 }
 
 // Each case: the window and factor, the corner, and what is left of the
@@ -171,13 +172,25 @@ std::vector<uint8_t> Source(int w, int h) {
   return image;
 }
 
+// Every code on sources of one to three bytes and blocks of 8 rows a
+// side, whole and in part, their padding bits clear or set (they are not
+// the image's): the pixels drawn, and the turned image in SaveBuffer, byte
+// for byte.
 TEST_F(Bitmaps, EveryOrientationMovesEachSourcePixelWhereItsCodeSays) {
   struct Size {
     int w, h;
+    bool padded;
   };
-  for (const Size size : {Size{5, 3}, Size{10, 9}, Size{16, 8}}) {
-    const std::vector<uint8_t> source = Source(size.w, size.h);
+  for (const Size size :
+       {Size{5, 3, false}, Size{10, 9, false}, Size{16, 8, false}, Size{1, 1, true},
+        Size{17, 23, true}, Size{24, 16, false}, Size{9, 17, true}}) {
+    std::vector<uint8_t> source = Source(size.w, size.h);
     const int rowBytes = (size.w - 1) / 8 + 1;
+    if (size.padded && size.w % 8 != 0) {
+      for (int y = 0; y < size.h; ++y) {
+        source[static_cast<size_t>(y * rowBytes + rowBytes - 1)] |= 0xFF >> (size.w % 8);
+      }
+    }
     for (int code = 0; code < 16; ++code) {
       // Beyond 7: as code 2 with bit 2 clear, as the low three bits with it set.
       const int acts = code < 8 ? code : (code & 4) ? code & 7 : 2;
@@ -197,7 +210,21 @@ TEST_F(Bitmaps, EveryOrientationMovesEachSourcePixelWhereItsCodeSays) {
       }
       std::sort(expected.begin(), expected.end(),
                 [](Pixel a, Pixel b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+      // Codes 0 and 6 draw the source or its copy as stored, padding and all.
+      if (acts == 0 || acts == 6) {
+        if (!size.padded) {
+          EXPECT_EQ(Lit(), expected) << size.w << " x " << size.h << " code " << code;
+        }
+        continue;
+      }
       EXPECT_EQ(Lit(), expected) << size.w << " x " << size.h << " code " << code;
+      std::vector<uint8_t> turned(static_cast<size_t>(rows * drawnBytes), 0);
+      for (const Pixel& p : expected) {
+        turned[static_cast<size_t>((p.y - 20) * drawnBytes + (p.x - 40) / 8)] |=
+            static_cast<uint8_t>(0x80 >> ((p.x - 40) % 8));
+      }
+      EXPECT_EQ(SaveBufferBytes(0, turned.size()), turned)
+          << size.w << " x " << size.h << " code " << code;
     }
   }
 }

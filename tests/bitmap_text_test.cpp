@@ -8,8 +8,8 @@
 namespace cgatest {
 namespace {
 
-// The glyph of A: every byte of the cell's eight rows is written, the
-// empty bottom row too, and only those bytes.
+// The glyph of A: every byte of the cell's rows with ink is written, and
+// only those bytes: the empty bottom row is not.
 const std::string kGlyphA =
     "00333000\n"
     "03000300\n"
@@ -18,7 +18,7 @@ const std::string kGlyphA =
     "33333330\n"
     "30000030\n"
     "30000030\n"
-    "00000000\n";
+    "        \n";
 
 const std::string kBlock = "\x7F";  // ink over rows 1 to 7 and all 8 columns
 
@@ -46,15 +46,17 @@ TEST_F(BitmapText, CellHasItsBottomLeftPixelAtThePointAndTakesTheColour) {
   Origin(3, 5);
   PText("DrawTextAt", "A", {10, 20});
   // Device rows 18 to 25.
+  // The cell starts one pixel into a byte: its last column lies alone in
+  // a byte with no ink, which is not written.
   EXPECT_EQ(Picture(Shot(), 13, 18, 8, 8),
-            "00222000\n"
-            "02000200\n"
-            "20000020\n"
-            "20000020\n"
-            "22222220\n"
-            "20000020\n"
-            "20000020\n"
-            "00000000\n");
+            "0022200 \n"
+            "0200020 \n"
+            "2000002 \n"
+            "2000002 \n"
+            "2222222 \n"
+            "2000002 \n"
+            "2000002 \n"
+            "        \n");
   EXPECT_EQ(LitCount(), 20);
   EXPECT_EQ(Current(), (Pixel{10, 20}));
 }
@@ -62,15 +64,16 @@ TEST_F(BitmapText, CellHasItsBottomLeftPixelAtThePointAndTakesTheColour) {
 TEST_F(BitmapText, CharactersFollowEightApartAndTheTextDoesNotMoveThePosition) {
   Op("MoveTo", {40, 50});
   PText("DrawTextRel", "AA", {-10, 10});
+  // From pixel 2 of a byte, the two cells share their middle byte.
   EXPECT_EQ(Picture(Shot(), 30, 53, 16, 8),
-            "0033300000333000\n"
-            "0300030003000300\n"
-            "3000003030000030\n"
-            "3000003030000030\n"
+            "  3330    3330  \n"
+            "03000300030003  \n"
+            "30    3030    30\n"
+            "30    3030    30\n"
             "3333333033333330\n"
-            "3000003030000030\n"
-            "3000003030000030\n"
-            "0000000000000000\n");
+            "30    3030    30\n"
+            "30    3030    30\n"
+            "                \n");
   EXPECT_EQ(Current(), (Pixel{30, 60}));
   EXPECT_EQ(LitCount(), 40);
 }
@@ -114,7 +117,15 @@ TEST_F(BitmapText, LeadingCharactersLeftOfTheWindowAreSkippedNotShifted) {
   Origin(30, 0);
   PText("DrawTextAt", kBlock + kBlock + kBlock + "A", {5, 50});  // cells at 5, 13, 21, 29
   // Only the cells at 21 and 29 start inside: device 31 and 39.
-  EXPECT_EQ(Picture(Shot(), 39, 43, 8, 8), kGlyphA);
+  EXPECT_EQ(Picture(Shot(), 39, 43, 8, 8),
+            "00333   \n"
+            "03000300\n"
+            "3    030\n"
+            "3    030\n"
+            "33333330\n"
+            "3    030\n"
+            "3    030\n"
+            "        \n");
   const std::vector<Pixel> lit = Lit();
   EXPECT_EQ(lit.size(), 56u + 20u);
   EXPECT_EQ(std::min_element(lit.begin(), lit.end(), [](Pixel a, Pixel b) { return a.x < b.x; })->x,
@@ -155,7 +166,7 @@ TEST_F(BitmapText, BitSevenAddsABarOnTheSecondRowAboveTheCellAndCodesBelowSpaceA
             "33333330        33333330\n"
             "30000030        30000030\n"
             "30000030        30000030\n"
-            "00000000        00000000\n");
+            "                        \n");
 }
 
 // The bar is not tested against the window, only against the screen: a bar

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <utility>
 
+#include "host/slots.hpp"
 #include "tests/drawing_support.hpp"
+#include "text/bitmap_font.hpp"
 
 namespace cgatest {
 namespace {
@@ -336,6 +338,68 @@ TEST_P(FastPaths, RectanglesCombineEachPixelOnce) {
         Expect(pixels, name == "EraseRect" ? Change::Erase : Change::Invert, 0);
       }
       ASSERT_TRUE(Matches(pixels, Describe(op, left, y1, x2, y2))) << "rectangle " << i;
+    }
+  }
+}
+
+// The pixels of bitmap text drawn at (x, y): the ink of each code's glyph
+// as the font table holds it (two bits 11 a pixel), and the bar of bit 7
+// two rows above the cell when that row is on the screen.
+std::vector<Pixel> ReferenceText(const std::vector<uint8_t>& codes, int x, int y) {
+  std::vector<Pixel> pixels;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int c = codes[i] & 0x7F, left = x + 8 * static_cast<int>(i);
+    if (c < cga::kFirstGlyphCode) continue;
+    for (int row = 0; row < 8; ++row) {
+      for (int p = 0; p < 8; ++p) {
+        const uint8_t b =
+            cga::BitmapFont[(c - cga::kFirstGlyphCode) * cga::kBitmapGlyphBytes + 2 * row + p / 4];
+        if ((b >> (6 - 2 * (p % 4)) & 3) == 3) pixels.push_back({left + p, y - row});
+      }
+    }
+    if ((codes[i] & 0x80) != 0 && y >= 9) {
+      for (int p = 0; p < 8; ++p) pixels.push_back({left + p, y - 9});
+    }
+  }
+  return pixels;
+}
+
+// Every code, with and without bit 7, in strings of one to 39 cells from
+// each pixel position in a byte, on even and odd rows and with the bar row
+// above the screen: the glyph writers draw each cell's pixels once, and
+// merge the byte two cells share.
+TEST_P(FastPaths, BitmapTextOfEveryCodeFromEveryPosition) {
+  std::vector<std::vector<uint8_t>> strings;
+  for (int first = 0; first < 256; first += 32) {
+    std::vector<uint8_t> codes;
+    for (int c = first; c < first + 32; ++c) codes.push_back(static_cast<uint8_t>(c));
+    strings.push_back(codes);
+  }
+  for (size_t n : {1, 2, 3, 39}) {
+    std::vector<uint8_t> codes;
+    for (size_t i = 0; i < n; ++i) codes.push_back(static_cast<uint8_t>("A\xC7.#\x7F"[i % 5]));
+    strings.push_back(codes);
+  }
+  int drawn = 0, failed = 0;
+  for (const std::vector<uint8_t>& codes : strings) {
+    for (int position = 0; position < 4; ++position) {
+      for (int y : {30, 31, 8, 199}) {
+        if (failed >= 5) return;
+        const int x = (codes.size() == 39 ? 0 : 8) + position;
+        if (x + 8 * static_cast<int>(codes.size()) > 319) continue;
+        const Colour c = kColours[drawn++ % 3];
+        Op("SetColour", {c.host});
+        std::vector<uint8_t> record{static_cast<uint8_t>(codes.size())};
+        record.insert(record.end(), codes.begin(), codes.end());
+        const host::Value inputs[] = {host::Value::record(record), host::Value::of(x),
+                                      host::Value::of(y)};
+        h().invoke("DrawTextAt", inputs);
+        const std::vector<Pixel> pixels = ReferenceText(codes, x, y);
+        ExpectColour(pixels, c.value);
+        std::ostringstream what;
+        what << codes.size() << " codes from " << int{codes[0]} << " at (" << x << ", " << y << ")";
+        if (!Matches(pixels, what.str())) ++failed;
+      }
     }
   }
 }

@@ -12,7 +12,7 @@
 #include "raster/combine.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/line_walkers.hpp"
-#include "raster/row_writers.hpp"
+#include "raster/span_row_writer.hpp"
 
 namespace cgatest {
 namespace {
@@ -151,36 +151,61 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
   }
 }
 
-// Every row count up to the screen's, from both banks, with up to the most
-// middle bytes, each byte changed by OR, XOR and AND.
+// Spans of one to six bytes from every pixel position to every one, from
+// both banks and over many row counts, each change: every pixel of the
+// span changed once, whole bytes of the storing changes stored, and the
+// bytes beside the span kept.
 TEST(NativeGenericWalkers, WriteTheRowsOfEveryNarrowRectangle) {
-  for (uint8_t middle = 0; middle <= cga::kMostMiddleBytes; ++middle) {
-    for (int top = 0; top < 2; ++top) {
-      for (int rows = 0; rows + top < 200; rows += 1 + rows / 8) {
-        cga::RowSteps steps{.offset = static_cast<uint32_t>(0x4000 + top * 0x2000 + 70),
-                            .rows = static_cast<uint32_t>(rows),
-                            .firstBits = 0x3F,
-                            .middleBits = 0x96,
-                            .lastBits = 0xF0,
-                            .middle = middle};
-        Bytes expected{};
-        for (int y = top; y <= top + rows; ++y) {
-          const size_t at = ByteOf(280, y);
-          expected[at] = 0x3F;
-          for (int i = 1; i <= middle; ++i) expected[at + i] = 0x96;
-          expected[at + middle + 1] = 0xF0;
+  struct Change {
+    cga::SpanChange change;
+    uint8_t keep, flip;
+  };
+  const Change changes[] = {{cga::SpanChange::Or, 0x96, 0x00},
+                            {cga::SpanChange::Xor, 0x96, 0x00},
+                            {cga::SpanChange::OrStoring, 0xFF, 0x00},
+                            {cga::SpanChange::AndStoring, 0xFF, 0xFF}};
+  for (const Change& c : changes) {
+    for (int x1 = 280; x1 < 284; ++x1) {
+      for (int x2 = x1; x2 / 4 - x1 / 4 < cga::kMostSpanBytes; ++x2) {
+        for (int top = 0; top < 2; ++top) {
+          for (int rows = 0; rows + top < 200; rows += 1 + rows / 4) {
+            const cga::SpanRows span{.row = static_cast<uint16_t>(0x4000 + top * 0x2000),
+                                     .x1 = static_cast<uint16_t>(x1),
+                                     .x2 = static_cast<uint16_t>(x2),
+                                     .unused = 0,
+                                     .rows = static_cast<uint32_t>(rows),
+                                     .change = c.change,
+                                     .keep = c.keep,
+                                     .flip = c.flip,
+                                     .unused2 = 0};
+            Bytes frame{};
+            frame.fill(0xA5);
+            Bytes expected = frame;
+            for (int y = top; y <= top + rows; ++y) {
+              for (int x = x1; x <= x2; ++x) {
+                uint8_t& b = expected[ByteOf(x, y)];
+                const uint8_t m = MaskOf(x);
+                switch (c.change) {
+                  case cga::SpanChange::Or:
+                  case cga::SpanChange::OrStoring:
+                    b = static_cast<uint8_t>(b | (m & c.keep));
+                    break;
+                  case cga::SpanChange::Xor:
+                    b = static_cast<uint8_t>(b ^ (m & c.keep));
+                    break;
+                  case cga::SpanChange::AndStoring:
+                    b = static_cast<uint8_t>(b & ~m);
+                    break;
+                }
+              }
+            }
+            int strays = 0;
+            cga::WriteSpanRows(ArrayFrame{&frame, &strays}, span);
+            ASSERT_EQ(strays, 0);
+            ASSERT_TRUE(frame == expected) << "change " << int(c.change) << ", pixels " << x1
+                                           << " to " << x2 << ", rows " << rows + 1;
+          }
         }
-        Bytes ored{}, xored{}, anded{};
-        anded.fill(0xFF);
-        int strays = 0;
-        cga::WriteRows<cga::ByteChange::Or>(ArrayFrame{&ored, &strays}, steps);
-        cga::WriteRows<cga::ByteChange::Xor>(ArrayFrame{&xored, &strays}, steps);
-        cga::WriteRows<cga::ByteChange::And>(ArrayFrame{&anded, &strays}, steps);
-        Bytes expectedAnd = expected;
-        for (uint8_t& b : expectedAnd) b = b == 0 ? 0xFF : b;  // untouched bytes keep 0xFF
-        ASSERT_EQ(strays, 0);
-        ASSERT_TRUE(ored == expected && xored == expected && anded == expectedAnd)
-            << "middle " << int{middle} << ", rows " << rows + 1;
       }
     }
   }

@@ -100,6 +100,55 @@ TEST(RealImage, CallsTakeNoMoreOfTheDriversStackThanItsMeasuredDepth) {
   EXPECT_TRUE(h.pc().guard().faults().empty());
 }
 
+// The video traffic counter sees every byte the driver file moves over
+// the video bus, a word or a double word as that many bytes, and leaves
+// the count of instructions of every call as it was.
+TEST(RealImage, CountsVideoTrafficWithoutChangingAnyCallsInstructions) {
+  host::EmulatorOptions counting;
+  counting.countInstructions = true;
+  host::EmulatorOptions traffic = counting;
+  traffic.countVideoTraffic = true;
+  const std::unique_ptr<host::EmulatorBackend> plain =
+      host::makeEmulatorBackend(DriverFile(), counting);
+  const std::unique_ptr<host::EmulatorBackend> watched =
+      host::makeEmulatorBackend(DriverFile(), traffic);
+  host::Host a(*plain);
+  host::Host b(*watched);
+  a.load();
+  b.load();
+  const auto both = [&](const std::string& name, const std::vector<host::Value>& inputs) {
+    a.invoke(name, inputs);
+    b.invoke(name, inputs);
+    EXPECT_EQ(plain->lastCallInstructions(), watched->lastCallInstructions()) << name;
+    EXPECT_EQ(plain->lastCallVideoTraffic(), host::VideoTraffic{}) << name;
+    EXPECT_EQ(a.frame(), b.frame()) << name;
+    return watched->lastCallVideoTraffic();
+  };
+  const auto numbers = [](std::initializer_list<int32_t> values) {
+    std::vector<host::Value> inputs;
+    for (int32_t v : values) inputs.push_back(host::Value::of(v));
+    return inputs;
+  };
+  for (const SceneCall& c : DeepStackScene()) both(c.name, c.inputs);
+  struct Expected {
+    std::string name;
+    std::vector<host::Value> inputs;
+    host::VideoTraffic traffic;
+  };
+  const Expected calls[] = {
+      {"SetClipWindow", numbers({0, 0, 319, 199}), {0, 0}},
+      {"EraseRect", numbers({0, 0, 319, 199}), {0, 16000}},
+      {"SaveRect", numbers({0, 0, 319, 199}), {16000, 0}},
+      {"RestoreRect", {}, {0, 16000}},
+      {"GetPrintBand", numbers({0, 200}), {16000, 0}},
+      {"SetXorMode", {}, {0, 0}},
+      {"FillRect", numbers({8, 10, 23, 19}), {40, 40}},  // 4 bytes in each of 10 rows
+      {"DrawLine", numbers({0, 5, 0, 5}), {1, 1}},
+  };
+  for (const Expected& c : calls) EXPECT_EQ(both(c.name, c.inputs), c.traffic) << c.name;
+  EXPECT_TRUE(b.pc().guard().faults().empty());
+}
+
 // ---- The same calls on the native driver and the real one -----------------
 
 struct Call {

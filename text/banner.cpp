@@ -14,12 +14,18 @@ static_assert(sizeof VersionText == 23);
 constexpr int16_t kBannerRow = 28;  // bottom row of the cells: rows 21 to 28
 
 // Draws the string up to its zero byte from x, 8 pixels a character, and
-// returns the x after it. Bit 7 is cleared, so no bar is drawn.
+// returns the x after it. Bit 7 is cleared, so no bar is drawn; CR and LF
+// have no glyph. The characters go as runs, so that neighbouring cells
+// share their bytes.
 int16_t DrawBannerString(const char* text, int16_t x) {
-  for (;; ++text, x = static_cast<int16_t>(x + 8)) {
-    const auto c = static_cast<uint8_t>(*text & 0x7F);
-    if (c == 0) return x;
-    DrawGlyph(c, x, kBannerRow);  // CR and LF have no glyph
+  for (;;) {
+    uint8_t run[24];
+    uint16_t n = 0;
+    for (; n < sizeof run && (text[n] & 0x7F) != 0; ++n) run[n] = text[n] & 0x7F;
+    DrawGlyphs(run, n, x, kBannerRow);
+    x = static_cast<int16_t>(x + 8 * n);
+    if (n < sizeof run) return x;
+    text += n;
   }
 }
 

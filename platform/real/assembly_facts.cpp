@@ -1,25 +1,29 @@
 // What the assembly of the driver file reads from the C++ side: the offsets
-// of the fields of LineSteps and RowSteps, the frame layout's steps, where
-// the device name lies and how many words an entry point may copy. This
-// file is compiled with the driver file's flags; its one section,
-// .assembly_facts, holds them as the text of a header of #defines, which
-// the build copies out as platform/real/assembly_facts.h for the .S files.
-// So a changed structure or constant changes the assembly with it; the
-// sizes the assembly loads the fields with are checked here.
+// of the fields of LineSteps and the other records the assembly reads, the frame layout's steps,
+// where the device name lies and how many words an entry point may copy. This file is compiled with
+// the driver file's flags; its one section, .assembly_facts, holds them as the text of a header of
+// #defines, which the build copies out as platform/real/assembly_facts.h for the .S files. So a
+// changed structure or constant changes the assembly with it; the sizes the assembly loads the
+// fields with are checked here.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "frame/driver_data.hpp"
 #include "frame/operation_table.hpp"
+#include "image/turn_blocks.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
-#include "raster/row_steps.hpp"
+#include "raster/span_rows.hpp"
+#include "text/bitmap_font.hpp"
+#include "text/cell_run.hpp"
 
 namespace {
 
+using cga::CellRun;
 using cga::LineSteps;
-using cga::RowSteps;
+using cga::SpanRows;
+using cga::TurnBlocks;
 
 struct Fact {
   const char* name;
@@ -44,13 +48,39 @@ constexpr Fact kFacts[] = {
     {"CGA_LINE_STEPS_MASK", offsetof(LineSteps, mask)},
     {"CGA_LINE_STEPS_FILL_BYTE", offsetof(LineSteps, fillByte)},
     {"CGA_LINE_STEPS_MINOR_STEP", offsetof(LineSteps, minorStep)},
-    {"CGA_ROW_STEPS_OFFSET", offsetof(RowSteps, offset)},
-    {"CGA_ROW_STEPS_ROWS", offsetof(RowSteps, rows)},
-    {"CGA_ROW_STEPS_FIRST_BITS", offsetof(RowSteps, firstBits)},
-    {"CGA_ROW_STEPS_MIDDLE_BITS", offsetof(RowSteps, middleBits)},
-    {"CGA_ROW_STEPS_LAST_BITS", offsetof(RowSteps, lastBits)},
-    {"CGA_ROW_STEPS_MIDDLE", offsetof(RowSteps, middle)},
-    {"CGA_MOST_MIDDLE_BYTES", cga::kMostMiddleBytes},
+    {"CGA_SPAN_ROW", offsetof(SpanRows, row)},
+    {"CGA_SPAN_X1", offsetof(SpanRows, x1)},
+    {"CGA_SPAN_X2", offsetof(SpanRows, x2)},
+    {"CGA_SPAN_ROWS", offsetof(SpanRows, rows)},
+    {"CGA_SPAN_CHANGE", offsetof(SpanRows, change)},
+    {"CGA_SPAN_KEEP", offsetof(SpanRows, keep)},
+    {"CGA_SPAN_FLIP", offsetof(SpanRows, flip)},
+    {"CGA_MOST_SPAN_BYTES", cga::kMostSpanBytes},
+    {"CGA_SPAN_OR", static_cast<uint32_t>(cga::SpanChange::Or)},
+    {"CGA_SPAN_XOR", static_cast<uint32_t>(cga::SpanChange::Xor)},
+    {"CGA_SPAN_OR_STORING", static_cast<uint32_t>(cga::SpanChange::OrStoring)},
+    {"CGA_SPAN_AND_STORING", static_cast<uint32_t>(cga::SpanChange::AndStoring)},
+    // glyph_cells.S
+    {"CGA_CELL_RUN_CODES", offsetof(CellRun, codes)},
+    {"CGA_CELL_RUN_FONT", offsetof(CellRun, font)},
+    {"CGA_CELL_RUN_COUNT", offsetof(CellRun, count)},
+    {"CGA_CELL_RUN_COLUMN", offsetof(CellRun, column)},
+    {"CGA_CELL_RUN_ROW", offsetof(CellRun, row)},
+    {"CGA_CELL_RUN_CARRY", offsetof(CellRun, carry)},
+    {"CGA_CELL_RUN_FILL", offsetof(CellRun, fill)},
+    {"CGA_CELL_RUN_SHIFT", offsetof(CellRun, shift)},
+    {"CGA_CELL_ROWS", cga::kCellRows},
+    // turn_blocks.S
+    {"CGA_TURN_SOURCE", offsetof(TurnBlocks, source)},
+    {"CGA_TURN_RESULT", offsetof(TurnBlocks, result)},
+    {"CGA_TURN_SOURCE_STEP", offsetof(TurnBlocks, sourceStep)},
+    {"CGA_TURN_RESULT_STEP", offsetof(TurnBlocks, resultStep)},
+    {"CGA_TURN_BLOCK_STEP", offsetof(TurnBlocks, blockStep)},
+    {"CGA_TURN_BLOCKS", offsetof(TurnBlocks, blocks)},
+    {"CGA_TURN_LAST_BYTES", offsetof(TurnBlocks, lastBytes)},
+    {"CGA_TURN_KEEP_HIGH", offsetof(TurnBlocks, keepHigh)},
+    {"CGA_TURN_KEEP_LOW", offsetof(TurnBlocks, keepLow)},
+    {"CGA_FIRST_GLYPH_CODE", cga::kFirstGlyphCode},
 };
 
 // The walkers load these fields as double words and bytes.
@@ -59,9 +89,19 @@ static_assert(sizeof(LineSteps::offset) == 4 && sizeof(LineSteps::moves) == 4 &&
               sizeof(LineSteps::diagonal) == 4);
 static_assert(sizeof(LineSteps::mask) == 1 && sizeof(LineSteps::fillByte) == 1 &&
               sizeof(LineSteps::minorStep) == 1);
-static_assert(sizeof(RowSteps::offset) == 4 && sizeof(RowSteps::rows) == 4);
-static_assert(sizeof(RowSteps::firstBits) == 1 && sizeof(RowSteps::middleBits) == 1 &&
-              sizeof(RowSteps::lastBits) == 1 && sizeof(RowSteps::middle) == 1);
+static_assert(sizeof(SpanRows::row) == 2 && sizeof(SpanRows::x1) == 2 &&
+              sizeof(SpanRows::x2) == 2 && sizeof(SpanRows::rows) == 4);
+// The glyph writers load the codes and the font as near (16-bit) addresses,
+// and the rows, carries and fill as words.
+// The block turner loads the far pointers' offset and segment words.
+static_assert(offsetof(cga::FarPtr, offset) == 0 && offsetof(cga::FarPtr, segment) == 2);
+static_assert(sizeof(TurnBlocks::keepHigh) == 4 && sizeof(TurnBlocks::blocks) == 2);
+static_assert(sizeof(CellRun::codes) == 4 && sizeof(CellRun::font) == 4);
+static_assert(sizeof(CellRun::row[0]) == 2 && sizeof(CellRun::carry[0]) == 2 &&
+              sizeof(CellRun::fill) == 2 && sizeof(CellRun::count) == 2 &&
+              sizeof(CellRun::column) == 2 && sizeof(CellRun::shift) == 1);
+static_assert(sizeof(SpanRows::change) == 1 && sizeof(SpanRows::keep) == 1 &&
+              sizeof(SpanRows::flip) == 1);
 
 constexpr char kHead[] = "// Made by the build from platform/real/assembly_facts.cpp.\n";
 constexpr char kDefine[] = "#define ";

@@ -5,17 +5,19 @@
 // sets them up), so every pointer the compiler makes is a near one. Far
 // records go through FS, loaded by each access; GS holds the frame base for
 // the whole call. DOS and BIOS requests are software interrupts. The line
-// walkers and row writers are the assembly ones of line_walk.S and
-// row_writers.S.
+// walkers, row writer, glyph writers and block turner are the assembly
+// ones of line_walk.S, row_writers.S, glyph_cells.S and turn_blocks.S.
 #pragma once
 
 #include <cstdint>
 
 #include "frame/far_ptr.hpp"
+#include "image/turn_blocks.hpp"
 #include "platform/platform_layer.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
-#include "raster/row_steps.hpp"
+#include "raster/span_rows.hpp"
+#include "text/cell_run.hpp"
 
 namespace platform::real {
 
@@ -122,14 +124,19 @@ inline uint32_t farOffset(cga::FarPtr p, uint16_t delta) {
   return static_cast<uint16_t>(p.offset + delta);
 }
 
-// The line walkers of line_walk.S and the row writers of row_writers.S.
+// The line walkers of line_walk.S and the row writer of row_writers.S.
 extern "C" void cga_or_line_right(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
 extern "C" void cga_or_line_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
-extern "C" void cga_or_rows(const cga::RowSteps& steps);
-extern "C" void cga_xor_rows(const cga::RowSteps& steps);
-extern "C" void cga_and_rows(const cga::RowSteps& steps);
+extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
+// The block turner of turn_blocks.S.
+extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
+// The glyph writers of glyph_cells.S.
+extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
+extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
+extern "C" void cga_or_cells_off_byte(const cga::CellRun& run);
+extern "C" void cga_xor_cells_off_byte(const cga::CellRun& run);
 
 struct RealPlatform {
   [[gnu::always_inline]] static RealFrame frame() { return {}; }
@@ -180,14 +187,21 @@ struct RealPlatform {
   static void xorLineRight(const cga::LineSteps& steps) { cga_xor_line_right(steps); }
   static void orLineDown(const cga::LineSteps& steps) { cga_or_line_down(steps); }
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
-  static void orRows(const cga::RowSteps& steps) { cga_or_rows(steps); }
-  static void xorRows(const cga::RowSteps& steps) { cga_xor_rows(steps); }
-  static void andRows(const cga::RowSteps& steps) { cga_and_rows(steps); }
+  static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
+  static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
+  static void orCells(const cga::CellRun& run) {
+    run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
+  }
+  static void xorCells(const cga::CellRun& run) {
+    run.shift == 0 ? cga_xor_cells_on_byte(run) : cga_xor_cells_off_byte(run);
+  }
 };
 
 static_assert(FrameAccess<RealFrame>);
 static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
+static_assert(GlyphWriters<RealPlatform>);
+static_assert(BlockTurners<RealPlatform>);
 
 }  // namespace platform::real

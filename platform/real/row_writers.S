@@ -1,63 +1,145 @@
-// The row writers of the driver file, the faster forms of that of
-// raster/row_writers.hpp: the rows of a narrow rectangle
-// (raster/row_steps.hpp), whose RowSteps record's address comes in EAX,
-// each byte combined by one instruction; the middle bytes by a jump into a
-// row of them chosen once. GS holds the frame base. ESI and EDI are kept
-// for the compiled code.
+// The span row writer of the driver file, the faster form of that of
+// raster/span_row_writer.hpp: the rows of a narrow rectangle (a SpanRows
+// record, whose address comes in EAX, raster/span_rows.hpp), each byte
+// changed by one instruction. The span is cut into its bytes once; then
+// every row runs the same way: a jump to the code of the row's ends (a
+// lead byte, a trail byte, both or neither), and from there into a chain
+// of middle bytes (combined, or stored) at the place for their number. GS
+// holds the frame base. EBX, ESI, EDI and EBP are kept for the compiled
+// code.
 
 #include "platform/real/assembly_facts.h"
 
         .code16
 
-// RowSteps fields: the first bits and the middle bits are loaded as one word.
-        .set    steps_offset, CGA_ROW_STEPS_OFFSET
-        .set    steps_rows, CGA_ROW_STEPS_ROWS
-        .set    steps_first, CGA_ROW_STEPS_FIRST_BITS
-        .set    steps_middle_bits, CGA_ROW_STEPS_MIDDLE_BITS
-        .set    steps_last, CGA_ROW_STEPS_LAST_BITS
-        .set    steps_middle, CGA_ROW_STEPS_MIDDLE
-        .if     steps_middle_bits != steps_first + 1
-        .error  "the middle bits must follow the first bits"
+        .set    span_row, CGA_SPAN_ROW
+        .set    span_x1, CGA_SPAN_X1
+        .set    span_x2, CGA_SPAN_X2
+        .set    span_rows, CGA_SPAN_ROWS
+        .set    span_change, CGA_SPAN_CHANGE
+        .set    span_keep, CGA_SPAN_KEEP
+        .set    span_flip, CGA_SPAN_FLIP
+        .if     CGA_MOST_SPAN_BYTES != 6
+        .error  "one entry of a middle chain per middle byte a span may have"
         .endif
-        .if     CGA_MOST_MIDDLE_BYTES != 4
-        .error  "one entry of the middle table per middle byte a row may have"
+        .if     CGA_SPAN_OR != 0 || CGA_SPAN_XOR != 1 || CGA_SPAN_OR_STORING != 2 || CGA_SPAN_AND_STORING != 3
+        .error  "the changes index the tables of end code and chains in this order"
         .endif
 
-.macro  row_writer name, op
-        .section .text.\name, "ax"
-        .globl  \name
-\name:
+        .section .text.cga_change_span_rows, "ax"
+        .globl  cga_change_span_rows
+
+// Loaded for the rows: EDI the first row's byte after its lead, ECX the
+// rows, ESI the middle bytes, DL the lead bits, DH the middle bits, AL the
+// trail bits, EBX the middle chain's table, BP the end code.
+cga_change_span_rows:
+        pushl   %ebp
+        pushl   %ebx
         pushl   %esi
         pushl   %edi
-        movl    steps_offset(%eax), %edi
-        movl    steps_rows(%eax), %ecx
+        movl    %eax, %ebx
+        movb    span_x1(%bx), %cl       // DL: the lead byte's pixels, x1 to its byte's end
+        andb    $3, %cl
+        addb    %cl, %cl
+        movb    $0xFF, %dl
+        shrb    %cl, %dl
+        movb    span_x2(%bx), %cl       // AL: the trail byte's, its byte's start to x2
+        notb    %cl
+        andb    $3, %cl
+        addb    %cl, %cl
+        movb    $0xFF, %al
+        shlb    %cl, %al
+        movzwl  span_x1(%bx), %edi
+        shrw    $2, %di
+        movzwl  span_x2(%bx), %esi
+        shrw    $2, %si
+        subw    %di, %si                // the bytes after the first
+        jnz     1f
+        andb    %dl, %al                // one byte: the trail alone, or a whole byte
+        movb    $0xFF, %dl
+1:      addw    span_row(%bx), %di
+        incw    %si
+        xorl    %ebp, %ebp              // the ends: 1 a lead, 2 a trail
+        cmpb    $0xFF, %dl
+        je      2f
+        incw    %di
+        decw    %si
+        incw    %bp
+2:      cmpb    $0xFF, %al
+        je      3f
+        decw    %si
+        orw     $2, %bp
+3:      movb    $0xFF, %dh
+        movb    span_keep(%bx), %cl     // each byte's bits: its mask AND keep, XOR flip
+        movb    span_flip(%bx), %ch
+        andb    %cl, %dl
+        andb    %cl, %dh
+        andb    %cl, %al
+        xorb    %ch, %dl
+        xorb    %ch, %dh
+        xorb    %ch, %al
+        movl    span_rows(%bx), %ecx
         incl    %ecx                    // every row, for LOOP
-        movzbl  steps_middle(%eax), %esi
-        movw    steps_first(%eax), %dx  // DL first bits, DH middle bits
-        movb    steps_last(%eax), %al
-1:      \op     %dl, %gs:(%edi)
-        jmp     *%cs:\name\()_middle(, %esi, 2)
-\name\()_4: \op %dh, %gs:4(%edi)
-\name\()_3: \op %dh, %gs:3(%edi)
-\name\()_2: \op %dh, %gs:2(%edi)
-\name\()_1: \op %dh, %gs:1(%edi)
-\name\()_0: \op %al, %gs:1(%edi, %esi)
-        addw    $CGA_ODD_BANK_OFFSET, %di       // one row down: to the odd bank,
-        jns     2f
-        addw    $CGA_BANK_WRAP_STEP, %di        // or from it to the next even row
-2:      loop    1b
-        popl    %edi
-        popl    %esi
-        retl
+        movzbl  span_change(%bx), %ebx
+        leal    (%ebp, %ebx, 4), %ebp
+        movw    %cs:span_ends(, %ebp, 2), %bp
+        movw    %cs:span_chains(, %ebx, 2), %bx
+        jmp     *%bp
 
-        .section .rodata.\name, "a"
+// The middle bytes, then one row down: to the odd bank, or from it to the
+// next even row.
+.macro  middle_chain name, op
+\name\()_6: \op %dh, %gs:5(%edi)
+\name\()_5: \op %dh, %gs:4(%edi)
+\name\()_4: \op %dh, %gs:3(%edi)
+\name\()_3: \op %dh, %gs:2(%edi)
+\name\()_2: \op %dh, %gs:1(%edi)
+\name\()_1: \op %dh, %gs:(%edi)
+\name\()_0:
+        addw    $CGA_ODD_BANK_OFFSET, %di
+        jns     1f
+        addw    $CGA_BANK_WRAP_STEP, %di
+1:      loop    2f                      // the next row, from its ends
+        jmp     rows_done
+2:      jmp     *%bp
+        .pushsection .rodata.cga_change_span_rows, "a"
         .balign 2
-\name\()_middle:
-        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4
+\name\()_chain:
+        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4, \name\()_5, \name\()_6
+        .popsection
 .endm
 
-        row_writer cga_or_rows, orb
-        row_writer cga_xor_rows, xorb
-        row_writer cga_and_rows, andb
+// The ends of a row, by the row's ends: neither, lead, trail, both.
+.macro  end_code name, op
+\name\()_both:  \op %dl, %gs:-1(%edi)
+\name\()_trail: \op %al, %gs:(%edi, %esi)
+\name\()_none:  jmp *%cs:(%ebx, %esi, 2)
+\name\()_lead:  \op %dl, %gs:-1(%edi)
+        jmp     \name\()_none
+.endm
+
+        end_code or, orb
+        end_code xor, xorb
+        end_code and, andb
+        middle_chain or_middle, orb
+        middle_chain xor_middle, xorb
+        middle_chain store_middle, movb
+rows_done:
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+        .section .rodata.cga_change_span_rows, "a"
+        .balign 2
+// By the change, then the ends.
+span_ends:
+        .word   or_none, or_lead, or_trail, or_both
+        .word   xor_none, xor_lead, xor_trail, xor_both
+        .word   or_none, or_lead, or_trail, or_both
+        .word   and_none, and_lead, and_trail, and_both
+span_chains:
+        .word   or_middle_chain, xor_middle_chain, store_middle_chain, store_middle_chain
 
         .section .note.GNU-stack, "", @progbits
