@@ -24,12 +24,12 @@ struct Sector {
   SpanTable table;
 };
 
-void RecordRelative(const Sector& s, int32_t x, int32_t y) {
-  RecordPoint(s.table, static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
+// The point (cx + x, cy + y), each sum taken in 16 bits.
+void RecordRelative(EdgeRuns& runs, const Sector& s, int32_t x, int32_t y) {
+  runs.add(static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
 }
 
-// x of the ring of radius rho at row y, on the sector's side; the root of 0
-// counts as 1, so the vertical through the centre is never reached.
+// x of the ring of radius rho at row y, on the sector's side.
 int16_t RingX(const Sector& s, int16_t rho, int32_t y) {
   const int32_t rest = static_cast<int32_t>(rho) * rho - y * y;
   const uint16_t x = IntegerRoot(static_cast<uint32_t>(rest < 0 ? 0 : rest));
@@ -47,6 +47,7 @@ RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component, uint16_t 
 // else one per column; both ends included. Rows outside the table are not
 // worked out.
 void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
+  EdgeRuns runs(s.table);
   int32_t dx = q.x - p.x;
   int32_t dy = q.y - p.y;
   if (Magnitude(dx) <= Magnitude(dy)) {
@@ -59,7 +60,7 @@ void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
     const int32_t first = p.y > s.table.window.ymin - s.cy ? p.y : s.table.window.ymin - s.cy;
     const int32_t last = q.y < s.table.window.ymax - s.cy ? q.y : s.table.window.ymax - s.cy;
     for (int32_t y = first; y <= last; ++y) {
-      RecordRelative(s, p.x + ((y - p.y) * dx + div / 2) / div, y);
+      RecordRelative(runs, s, p.x + ((y - p.y) * dx + div / 2) / div, y);
     }
   } else {
     if (dx < 0) {
@@ -68,13 +69,16 @@ void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
       dy = -dy;
     }
     for (int32_t x = p.x; x <= q.x; ++x) {
-      RecordRelative(s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
+      RecordRelative(runs, s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
     }
   }
+  runs.flush();
 }
 
 // The ring edge of radius rho from row ya to row yb, both included: one x
-// per row. Rows outside the table are not worked out.
+// per row, the root of rho * rho - y * y on the sector's side (the root of
+// 0 counts as 1, so the vertical through the centre is never reached).
+// Rows outside the table are not worked out.
 void RecordRing(const Sector& s, int16_t rho, int16_t ya, int16_t yb) {
   int32_t first = ya < yb ? ya : yb;
   int32_t last = ya < yb ? yb : ya;
@@ -82,7 +86,14 @@ void RecordRing(const Sector& s, int16_t rho, int16_t ya, int16_t yb) {
   const int32_t bottom = s.table.window.ymax - s.cy;
   if (first < top) first = top;
   if (last > bottom) last = bottom;
-  for (int32_t y = first; y <= last; ++y) RecordRelative(s, RingX(s, rho, y), y);
+  if (first > last) return;
+  RingRoots roots(rho, first);
+  for (int32_t y = first;; ++y) {
+    const auto x = static_cast<int16_t>(s.cx + s.side * roots.root());
+    RecordRun(s.table, x, x, static_cast<int16_t>(s.cy + y));
+    if (y == last) return;
+    roots.next();
+  }
 }
 
 // +1 for the right half, -1 for the left, 0 when the two directions lie on
@@ -132,7 +143,12 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   RecordSegment(s, innerEnd, outerEnd);
   RecordRing(s, r, innerStart.y, innerEnd.y);
   RecordRing(s, outer, outerStart.y, outerEnd.y);
-  const WorldPoint end = FillSpanRows(s.table, {g.currentX, g.currentY});
+  // Every recorded row lies within the outer radius of the centre, unless
+  // the centre lies so near the end of the 16-bit range that rows wrap.
+  const int32_t top = cy - outer, bottom = cy + outer;
+  const ShapeRows rows =
+      FitsWord(top) && FitsWord(bottom) ? ShapeRows{top, bottom} : ShapeRows{-32768, 32767};
+  const WorldPoint end = FillSpanRows(s.table, rows, {g.currentX, g.currentY});
   g.currentX = end.x;
   g.currentY = end.y;
 }

@@ -7,9 +7,6 @@
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
-#include "raster/combine.hpp"
-#include "raster/pixel.hpp"
-#include "raster/span.hpp"
 #include "state/mapping.hpp"
 #include "state/world_point.hpp"
 #include "state/world_segment.hpp"
@@ -86,46 +83,20 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   Midpoint(m, plotEightWay, [](int32_t, int32_t) {});
 }
 
-// The spans of a filled circle, each what a solid world line makes of it:
-// the part inside the drawable window, mapped and written as one device
-// span. A span on a row outside the window is not drawn at all, so that
-// large circles stay quick.
-struct DiscSpans {
-  const GraphicsState& g;
-  WorldWindow w;
-  const RasterState& raster;
-  void operator()(int16_t left, int16_t right, int16_t y) const {
-    if (y < w.ymin || y > w.ymax) return;
-    const int16_t lo =
-        left < right ? (left > w.xmin ? left : w.xmin) : (right > w.xmin ? right : w.xmin);
-    const int16_t hi =
-        left < right ? (right < w.xmax ? right : w.xmax) : (left < w.xmax ? left : w.xmax);
-    if (lo > hi) return;
-    const DevicePoint a = MapToDevice(g, lo, y);
-    const DevicePoint b = MapToDevice(g, hi, y);
-    const uint16_t offset =
-        PixelAddress(static_cast<uint16_t>(a.x), static_cast<uint16_t>(a.y)).offset;
-    WithWriteMode(raster.writeMode, [&](auto m) {
-      WalkSpan(offset, static_cast<uint16_t>(a.x), static_cast<uint16_t>(b.x),
-               ColourWriter<decltype(m)::value>{raster.fillByte});
-    });
-  }
-};
-
 // The filled circle of world radius m, drawn at the screen's resolution:
 // a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
 // zoom factor), whose row and span offsets are multiplied by F. So each
 // screen row is one span, and the disc is as wide on the screen as the
 // outline of the same circle. At factor 1 it is the disc of radius m.
 // Returns the right end of the last span, drawn or not.
-WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans& span) {
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor) {
   int16_t lastX = cx, lastY = cy;
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
   const auto fillCircleRows = [&](int32_t s, int32_t t) {
     const auto left = static_cast<int16_t>(cx - s * factor);
     const auto right = static_cast<int16_t>(cx + s * factor);
-    span(left, right, static_cast<int16_t>(cy + t * factor));
-    span(left, right, static_cast<int16_t>(cy - t * factor));
+    DrawWorldSpan(left, right, static_cast<int16_t>(cy + t * factor));
+    DrawWorldSpan(left, right, static_cast<int16_t>(cy - t * factor));
     lastX = right;
     lastY = static_cast<int16_t>(cy - t * factor);
   };
@@ -140,12 +111,10 @@ WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
   const int16_t factor = MappingFactor(g);
   const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
   if (r == 0) {  // smaller than a pixel: the centre pixel
-    DrawWorldSegment(cx, cy, cx, cy);
+    DrawWorldSpan(cx, cx, cy);
     return {cx, cy};
   }
-  WorldWindow w{0, 1, 0, 0};
-  if (!DrawableWindow(w)) w.ymin = 1;
-  return FillDisc(cx, cy, r, factor, DiscSpans{g, w, Data().raster});
+  return FillDisc(cx, cy, r, factor);
 }
 
 }  // namespace

@@ -81,10 +81,11 @@ void ScanEdge(const SpanTable& t, Corner p, Corner q) {
   int32_t& across = xMajor ? y : x;
   along += static_cast<int32_t>(k);
   across += step * static_cast<int32_t>(j);
+  EdgeRuns runs(t);
   for (;; ++k) {
-    if (rowStep > 0 ? y > t.window.ymax : y < t.window.ymin) return;
-    RecordPoint(t, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    if (k == major) return;
+    if (rowStep > 0 ? y > t.window.ymax : y < t.window.ymin) break;
+    runs.add(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (k == major) break;
     ++along;
     if (ex == ey) {
       across += step;
@@ -95,6 +96,7 @@ void ScanEdge(const SpanTable& t, Corner p, Corner q) {
       d += static_cast<int32_t>(2 * minor);
     }
   }
+  runs.flush();
 }
 
 // True when the centre line moved by (s, t), and one unit more, cannot
@@ -147,7 +149,12 @@ void SpanBody(const SpanTable& t, const Corners& c) {
   ScanEdge(t, c[0], c[1]);
   ScanEdge(t, c[1], c[3]);
   ScanEdge(t, c[2], c[3]);
-  RasterSpanRows(t);
+  ShapeRows rows{c[0].y, c[0].y};
+  for (const Corner& p : c) {
+    if (p.y < rows.top) rows.top = p.y;
+    if (p.y > rows.bottom) rows.bottom = p.y;
+  }
+  RasterSpanRows(t, rows);
 }
 
 // True when no corner comes into the drawable window's columns or rows.

@@ -1,5 +1,5 @@
-// The solid line drawer: horizontal spans by whole bytes, every other line
-// by a walk of its steps.
+// The solid line drawer: horizontal lines as spans, every other line by a
+// walk of its steps.
 #include "raster/raster_line.hpp"
 
 #include <utility>
@@ -9,27 +9,18 @@
 #include "raster/line_steps.hpp"
 #include "raster/line_walkers.hpp"
 #include "raster/pixel.hpp"
+#include "raster/raster_span.hpp"
 #include "raster/screen_bounds.hpp"
-#include "raster/span.hpp"
 
 namespace cga {
 
 namespace {
 
-// Pixels x1 to x2 of row y, x1 <= x2.
-template <WriteMode Mode>
-void HorizontalSpan(int16_t x1, int16_t x2, int16_t y, uint8_t fillByte) {
-  const uint16_t offset = PixelAddress(static_cast<uint16_t>(x1), static_cast<uint16_t>(y)).offset;
-  WalkSpan(offset, static_cast<uint16_t>(x1), static_cast<uint16_t>(x2),
-           ColourWriter<Mode>{fillByte});
-}
-
 // The write mode matters only to the last step, which it picks.
 void DrawSolid(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RasterState& r) {
   if (y1 == y2) {
     if (x1 > x2) std::swap(x1, x2);
-    WithWriteMode(r.writeMode,
-                  [&](auto m) { HorizontalSpan<decltype(m)::value>(x1, x2, y1, r.fillByte); });
+    RasterSpan(x1, x2, y1);
     return;
   }
   StepLine<LineWalk::Down>(x1, y1, x2, y2, r.fillByte, [&](const LineSteps& steps, auto walk) {
