@@ -20,11 +20,13 @@ uint16_t IntegerRoot(uint32_t n);
 // every row within the signed 16-bit range.
 class RingRoots {
  public:
-  RingRoots(int16_t rho, int32_t y)
-      : rest_(static_cast<int32_t>(rho) * rho - y * y),
-        y_(y),
-        root_(IntegerRoot(static_cast<uint32_t>(rest_ < 0 ? 0 : rest_))) {}
-  int32_t root() const { return root_; }
+  explicit RingRoots(int16_t rho) : rho_(rho) {}
+  // The root of row y, from which next() goes on.
+  void start(int32_t y) {
+    rest_ = static_cast<int32_t>(rho_) * rho_ - y * y;
+    y_ = y;
+    root_ = IntegerRoot(static_cast<uint32_t>(rest_ < 0 ? 0 : rest_));
+  }
   // To the next row: the one root r >= 1 with r (r - 1) <= n < r (r + 1).
   void next() {
     rest_ -= 2 * y_ + 1;
@@ -33,11 +35,13 @@ class RingRoots {
     while (root_ * (root_ + 1) <= n) ++root_;
     while (root_ * (root_ - 1) > n) --root_;
   }
+  int32_t root() const { return root_; }
 
  private:
-  int32_t rest_;  // rho * rho - y * y
-  int32_t y_;
-  int32_t root_;
+  int16_t rho_;
+  int32_t rest_ = 0;  // rho * rho - y * y
+  int32_t y_ = 0;
+  int32_t root_ = 1;
 };
 
 // |v| * rho / len rounded half up, with the sign of v. Preconditions:

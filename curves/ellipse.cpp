@@ -8,6 +8,7 @@
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "state/mapping.hpp"
+#include "state/word_math.hpp"
 #include "state/world_point.hpp"
 #include "state/world_segment.hpp"
 
@@ -87,18 +88,36 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
 // a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
 // zoom factor), whose row and span offsets are multiplied by F. So each
 // screen row is one span, and the disc is as wide on the screen as the
-// outline of the same circle. At factor 1 it is the disc of radius m.
-// Returns the right end of the last span, drawn or not.
-WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor) {
+// outline of the same circle. At factor 1 it is the disc of radius m. The
+// centre row is drawn twice in XOR mode, where that cancels it, and once
+// in paint mode, where the second time would change nothing.
+//
+// Stretched (paint mode only), it is a filled stadium, its body and caps
+// merged: spans wider by `across` on each side, the rows above and below
+// the centre moved apart by `along`, and the body's rows between them
+// filled as the centre row. Returns the right end of the last span, drawn
+// or not.
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
+                    int16_t along = 0) {
   int16_t lastX = cx, lastY = cy;
+  const bool paint = Data().raster.writeMode == WriteMode::Paint;
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
   const auto fillCircleRows = [&](int32_t s, int32_t t) {
-    const auto left = static_cast<int16_t>(cx - s * factor);
-    const auto right = static_cast<int16_t>(cx + s * factor);
-    DrawWorldSpan(left, right, static_cast<int16_t>(cy + t * factor));
-    DrawWorldSpan(left, right, static_cast<int16_t>(cy - t * factor));
+    const auto left = static_cast<int16_t>(cx - s * factor - across);
+    const auto right = static_cast<int16_t>(cx + s * factor + across);
+    const auto below = static_cast<int16_t>(cy + t * factor + along);
     lastX = right;
     lastY = static_cast<int16_t>(cy - t * factor);
+    if (t == 0 && along != 0) {
+      FillRect(left, static_cast<int16_t>(cy - along), right, below);
+      return;
+    }
+    if (t == 0 && paint) {
+      DrawWorldSpan(left, right, below);
+      return;
+    }
+    DrawWorldSpan(left, right, below);
+    DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
   };
   Midpoint(
       r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
@@ -115,6 +134,24 @@ WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
     return {cx, cy};
   }
   return FillDisc(cx, cy, r, factor);
+}
+
+// A filled stadium in paint mode at zoom factor 1 is its body and caps
+// merged row by row, each row once, as wide as the parts that reach it:
+// what painting them one over the other leaves. Returns false, drawing
+// nothing, where that is not the same: in XOR mode (where the caps toggle
+// the body's rows a second time), at another factor (whose caps are
+// coarser than the body), without caps (m = 1), or where a part's
+// coordinates would wrap.
+bool FillStadiumRows(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
+  const int16_t across = form == Form::Wide ? half : 0;
+  const int16_t along = form == Form::Tall ? half : 0;
+  if (Data().raster.writeMode != WriteMode::Paint || MappingFactor(Data().graphics) != 1 || m < 2 ||
+      !FitsWord(Magnitude(cx) + across + m) || !FitsWord(Magnitude(cy) + along + m)) {
+    return false;
+  }
+  FillDisc(cx, cy, m, 1, across, along);
+  return true;
 }
 
 }  // namespace
@@ -135,13 +172,14 @@ WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint
   }
   if (form == Form::Circular) return FillCircle(cx, cy, m);
   const int32_t width = 2 * static_cast<int32_t>(m) + 1;
+  const bool merged = FillStadiumRows(cx, cy, form, m, half);
   if (form == Form::Wide) {
     const auto right = static_cast<int16_t>(cx + half);
-    DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
+    if (!merged) DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
     return {right, cy};
   }
   const auto bottom = static_cast<int16_t>(cy + half);
-  DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
+  if (!merged) DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
   return {cx, bottom};
 }
 

@@ -10,44 +10,20 @@ namespace {
 
 constexpr uint16_t kEntryBytes = 4;
 
-struct Span {
-  int16_t lo, hi;
-};
-
 uint16_t RowQuotient(const SpanTable& t, int16_t y) {
   const auto offset = static_cast<uint16_t>(y - t.windowTop);
   return t.factor == 1 ? offset : static_cast<uint16_t>(offset / t.factor);
 }
 
-// The entry of world row y, which lies in the table's rows.
 uint16_t EntryOf(const SpanTable& t, int16_t y) {
   return static_cast<uint16_t>(RowQuotient(t, y) - t.firstQuotient);
 }
 
-Span ReadSpan(const SpanTable& t, uint16_t i) {
+RowSpan ReadSpan(const SpanTable& t, uint16_t i) {
   const auto at = static_cast<uint16_t>(i * kEntryBytes);
   return {
       static_cast<int16_t>(Platform::farReadAligned16(t.entries, at)),
       static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)))};
-}
-
-// The first world row of entry i.
-int16_t EntryRow(const SpanTable& t, uint16_t i) {
-  return static_cast<int16_t>(t.windowTop + static_cast<int32_t>(t.firstQuotient + i) * t.factor);
-}
-
-// The entries first to end - 1 that hold the shape's rows.
-struct Entries {
-  uint16_t first, end;
-};
-
-Entries EntriesOf(const SpanTable& t, ShapeRows rows) {
-  const WorldWindow& w = t.window;
-  if (rows.top < w.ymin) rows.top = w.ymin;
-  if (rows.bottom > w.ymax) rows.bottom = w.ymax;
-  if (rows.top > rows.bottom) return {0, 0};
-  return {EntryOf(t, static_cast<int16_t>(rows.top)),
-          static_cast<uint16_t>(EntryOf(t, static_cast<int16_t>(rows.bottom)) + 1)};
 }
 
 }  // namespace
@@ -92,24 +68,37 @@ void RecordRun(const SpanTable& t, int16_t lo, int16_t hi, int16_t y) {
   }
 }
 
-WorldPoint FillSpanRows(const SpanTable& t, ShapeRows rows, WorldPoint end) {
+// At zoom factor 1 each world row is an entry of its own.
+WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
+                        WorldPoint end) {
   const GraphicsState& g = Data().graphics;
-  const Entries e = EntriesOf(t, rows);
-  for (uint16_t i = e.first; i < e.end; ++i) {
-    const Span s = ReadSpan(t, i);
-    if (s.lo > s.hi || s.lo > g.xmax || s.hi < g.xmin) continue;
-    const int16_t y = EntryRow(t, i);
-    DrawWorldSpan(s.lo, s.hi, y);
-    end = {s.hi, y};
-  }
-  return end;
-}
-
-void RasterSpanRows(const SpanTable& t, ShapeRows rows) {
-  const Entries e = EntriesOf(t, rows);
-  for (uint16_t i = e.first; i < e.end; ++i) {
-    const Span s = ReadSpan(t, i);
-    if (s.lo <= s.hi) DrawWorldSpan(s.lo, s.hi, EntryRow(t, i));
+  const WorldWindow& w = t.window;
+  if (rows.top < w.ymin) rows.top = w.ymin;
+  if (rows.bottom > w.ymax) rows.bottom = w.ymax;
+  if (rows.top > rows.bottom) return end;
+  auto y = static_cast<int16_t>(rows.top);
+  uint16_t entry = EntryOf(t, y);
+  RowSpan span = ReadSpan(t, entry);
+  for (;; ++y) {
+    addRow(edges, y, span);
+    const bool last = y == rows.bottom;
+    const uint16_t next = last ? entry
+                               : (t.factor == 1 ? static_cast<uint16_t>(entry + 1)
+                                                : EntryOf(t, static_cast<int16_t>(y + 1)));
+    if (next == entry && !last) continue;
+    const auto at = static_cast<uint16_t>(entry * kEntryBytes);
+    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
+    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
+                                static_cast<uint16_t>(span.hi));
+    if (span.lo <= span.hi) {
+      const auto row = static_cast<int16_t>(
+          t.windowTop + static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
+      DrawWorldSpan(span.lo, span.hi, row);
+      if (span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
+    }
+    if (last) return end;
+    entry = next;
+    span = ReadSpan(t, entry);
   }
 }
 

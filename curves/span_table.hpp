@@ -77,13 +77,27 @@ struct ShapeRows {
   int32_t top, bottom;
 };
 
-// Draws each entry of the shape's rows that reached the clip window's
-// columns as one solid world line, top row first. Returns the right end of
-// the last one, or `end` when there was none.
-WorldPoint FillSpanRows(const SpanTable& table, ShapeRows rows, WorldPoint end);
+// An entry's smallest and largest x.
+struct RowSpan {
+  int16_t lo, hi;
+  void widen(int16_t a, int16_t b) {
+    if (a < lo) lo = a;
+    if (b > hi) hi = b;
+  }
+};
 
-// Writes each reached entry of the shape's rows, cut to the drawable
-// window's columns and mapped to the screen, top row first.
-void RasterSpanRows(const SpanTable& table, ShapeRows rows);
+// Widens the span by the points that a shape's edges, worked out row by
+// row rather than recorded, have on world row y; the rows come one after
+// another, top first.
+using AddRowEdges = void (*)(void* edges, int16_t y, RowSpan& span);
+
+// Completes the entries of the shape's rows and draws them, top first, in
+// one pass: each entry as recorded so far is widened by addRow for each of
+// its world rows, written back and, when it holds any point, drawn as one
+// solid world line on its first world row. Returns the right end of the
+// last line drawn that reached the clip window's columns, or `end` when
+// there was none.
+WorldPoint DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges,
+                        WorldPoint end);
 
 }  // namespace cga

@@ -7,9 +7,9 @@
 //                    bytes and a rectangle's rows
 //   PlatformLayer    the frame, the host's far records, DOS and BIOS
 //                    services, the interrupt flag, the image's own facts
-//   LineWalkers,     optional faster forms of the line walkers and row
-//   RowWriters       writers of raster/; where a platform has none, the
-//                    generic ones of raster/ run
+//   LineWalkers,     optional faster forms of the line walkers, row
+//   RowWriters,      writers and span writer of raster/; where a platform
+//   SpanWriter       has none, the generic ones of raster/ run
 #pragma once
 
 #include <concepts>
@@ -115,6 +115,15 @@ concept RowWriters = requires(const cga::RowSteps& steps) {
   { P::orRows(steps) } -> std::same_as<void>;
   { P::xorRows(steps) } -> std::same_as<void>;
   { P::andRows(steps) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writer of the pixels x1 to x2 of one row,
+// given the biased offset of the row's byte 0 (raster/raster_span.cpp is
+// the generic form, and the definition of what it must draw), in the fill
+// byte under the write mode of the driver's raster state.
+template <class P>
+concept SpanWriter = requires(uint16_t x, uint16_t rowOffset) {
+  { P::writeSpan(x, x, rowOffset) } -> std::same_as<void>;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // What the assembly of the driver file reads from the C++ side: the offsets
-// of the fields of LineSteps and RowSteps, the frame layout's steps, where
+// of the fields of LineSteps and RowSteps and of the raster state in the
+// driver's data, the frame layout's steps, where
 // the device name lies and how many words an entry point may copy. This
 // file is compiled with the driver file's flags; its one section,
 // .assembly_facts, holds them as the text of a header of #defines, which
@@ -51,6 +52,11 @@ constexpr Fact kFacts[] = {
     {"CGA_ROW_STEPS_LAST_BITS", offsetof(RowSteps, lastBits)},
     {"CGA_ROW_STEPS_MIDDLE", offsetof(RowSteps, middle)},
     {"CGA_MOST_MIDDLE_BYTES", cga::kMostMiddleBytes},
+    // span_writer.S
+    {"CGA_RASTER_FILL_BYTE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, fillByte)},
+    {"CGA_RASTER_WRITE_MODE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, writeMode)},
 };
 
 // The walkers load these fields as double words and bytes.
@@ -60,6 +66,10 @@ static_assert(sizeof(LineSteps::offset) == 4 && sizeof(LineSteps::moves) == 4 &&
 static_assert(sizeof(LineSteps::mask) == 1 && sizeof(LineSteps::fillByte) == 1 &&
               sizeof(LineSteps::minorStep) == 1);
 static_assert(sizeof(RowSteps::offset) == 4 && sizeof(RowSteps::rows) == 4);
+// The span writer reads the raster state's bytes, and the write mode is 0
+// for paint.
+static_assert(sizeof(cga::RasterState::fillByte) == 1 && sizeof(cga::RasterState::writeMode) == 1 &&
+              static_cast<int>(cga::WriteMode::Paint) == 0);
 static_assert(sizeof(RowSteps::firstBits) == 1 && sizeof(RowSteps::middleBits) == 1 &&
               sizeof(RowSteps::lastBits) == 1 && sizeof(RowSteps::middle) == 1);
 

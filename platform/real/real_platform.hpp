@@ -5,8 +5,8 @@
 // sets them up), so every pointer the compiler makes is a near one. Far
 // records go through FS, loaded by each access; GS holds the frame base for
 // the whole call. DOS and BIOS requests are software interrupts. The line
-// walkers and row writers are the assembly ones of line_walk.S and
-// row_writers.S.
+// walkers, row writers and span writer are the assembly ones of
+// line_walk.S, row_writers.S and span_writer.S.
 #pragma once
 
 #include <cstdint>
@@ -130,6 +130,8 @@ extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_or_rows(const cga::RowSteps& steps);
 extern "C" void cga_xor_rows(const cga::RowSteps& steps);
 extern "C" void cga_and_rows(const cga::RowSteps& steps);
+// The span writer of span_writer.S.
+extern "C" void cga_span(uint32_t x1, uint32_t x2, uint32_t rowOffset);
 
 struct RealPlatform {
   [[gnu::always_inline]] static RealFrame frame() { return {}; }
@@ -201,11 +203,15 @@ struct RealPlatform {
   static void orRows(const cga::RowSteps& steps) { cga_or_rows(steps); }
   static void xorRows(const cga::RowSteps& steps) { cga_xor_rows(steps); }
   static void andRows(const cga::RowSteps& steps) { cga_and_rows(steps); }
+  static void writeSpan(uint16_t x1, uint16_t x2, uint16_t rowOffset) {
+    cga_span(x1, x2, rowOffset);
+  }
 };
 
 static_assert(FrameAccess<RealFrame>);
 static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
+static_assert(SpanWriter<RealPlatform>);
 
 }  // namespace platform::real
