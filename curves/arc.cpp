@@ -24,12 +24,12 @@ struct Sector {
   SpanTable table;
 };
 
-void RecordRelative(const Sector& s, int32_t x, int32_t y) {
-  RecordPoint(s.table, static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
+// The point (cx + x, cy + y), each sum taken in 16 bits.
+void RecordRelative(EdgeRuns& runs, const Sector& s, int32_t x, int32_t y) {
+  runs.add(static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
 }
 
-// x of the ring of radius rho at row y, on the sector's side; the root of 0
-// counts as 1, so the vertical through the centre is never reached.
+// x of the ring of radius rho at row y, on the sector's side.
 int16_t RingX(const Sector& s, int16_t rho, int32_t y) {
   const int32_t rest = static_cast<int32_t>(rho) * rho - y * y;
   const uint16_t x = IntegerRoot(static_cast<uint32_t>(rest < 0 ? 0 : rest));
@@ -47,6 +47,7 @@ RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component, uint16_t 
 // else one per column; both ends included. Rows outside the table are not
 // worked out.
 void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
+  EdgeRuns runs(s.table);
   int32_t dx = q.x - p.x;
   int32_t dy = q.y - p.y;
   if (Magnitude(dx) <= Magnitude(dy)) {
@@ -59,7 +60,7 @@ void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
     const int32_t first = p.y > s.table.window.ymin - s.cy ? p.y : s.table.window.ymin - s.cy;
     const int32_t last = q.y < s.table.window.ymax - s.cy ? q.y : s.table.window.ymax - s.cy;
     for (int32_t y = first; y <= last; ++y) {
-      RecordRelative(s, p.x + ((y - p.y) * dx + div / 2) / div, y);
+      RecordRelative(runs, s, p.x + ((y - p.y) * dx + div / 2) / div, y);
     }
   } else {
     if (dx < 0) {
@@ -68,21 +69,53 @@ void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
       dy = -dy;
     }
     for (int32_t x = p.x; x <= q.x; ++x) {
-      RecordRelative(s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
+      RecordRelative(runs, s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
     }
   }
+  runs.flush();
 }
 
 // The ring edge of radius rho from row ya to row yb, both included: one x
-// per row. Rows outside the table are not worked out.
-void RecordRing(const Sector& s, int16_t rho, int16_t ya, int16_t yb) {
-  int32_t first = ya < yb ? ya : yb;
-  int32_t last = ya < yb ? yb : ya;
-  const int32_t top = s.table.window.ymin - s.cy;
-  const int32_t bottom = s.table.window.ymax - s.cy;
-  if (first < top) first = top;
-  if (last > bottom) last = bottom;
-  for (int32_t y = first; y <= last; ++y) RecordRelative(s, RingX(s, rho, y), y);
+// per row, the root of rho * rho - y * y on the sector's side (the root of
+// 0 counts as 1, so the vertical through the centre is never reached).
+// Its rows are worked out in the table's pass over the rows, top first,
+// each root from the one before.
+class RingEdge {
+ public:
+  RingEdge(int16_t rho, int16_t ya, int16_t yb)
+      : first_(ya < yb ? ya : yb), last_(ya < yb ? yb : ya), roots_(rho) {}
+  int32_t first() const { return first_; }
+  int32_t last() const { return last_; }
+  // Row y relative to the centre; rows come one after another.
+  void addRow(const Sector& s, int32_t y, RowSpan& span) {
+    if (y < first_ || y > last_) return;
+    if (started_) {
+      roots_.next();
+    } else {
+      roots_.start(y);
+      started_ = true;
+    }
+    const auto x = static_cast<int16_t>(s.cx + s.side * roots_.root());
+    span.widen(x, x);
+  }
+
+ private:
+  int32_t first_, last_;
+  bool started_ = false;
+  RingRoots roots_;
+};
+
+// The edges the pass over the rows works out: the two ring edges.
+struct RingEdges {
+  const Sector& sector;
+  RingEdge inner, outer;
+};
+
+void AddRingRows(void* edges, int16_t y, RowSpan& span) {
+  RingEdges& e = *static_cast<RingEdges*>(edges);
+  const int32_t row = y - e.sector.cy;
+  e.inner.addRow(e.sector, row, span);
+  e.outer.addRow(e.sector, row, span);
 }
 
 // +1 for the right half, -1 for the left, 0 when the two directions lie on
@@ -130,9 +163,18 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   ResetSpanTable(s.table);
   RecordSegment(s, innerStart, outerStart);
   RecordSegment(s, innerEnd, outerEnd);
-  RecordRing(s, r, innerStart.y, innerEnd.y);
-  RecordRing(s, outer, outerStart.y, outerEnd.y);
-  const WorldPoint end = FillSpanRows(s.table, {g.currentX, g.currentY});
+  RingEdges rings{s, {r, innerStart.y, innerEnd.y}, {outer, outerStart.y, outerEnd.y}};
+  // The shape's rows lie between its four ring points, unless the centre
+  // lies so near the end of the 16-bit range that rows wrap.
+  int32_t top =
+      rings.inner.first() < rings.outer.first() ? rings.inner.first() : rings.outer.first();
+  int32_t bottom =
+      rings.inner.last() > rings.outer.last() ? rings.inner.last() : rings.outer.last();
+  top += cy;
+  bottom += cy;
+  const ShapeRows rows = FitsWord(cy - outer) && FitsWord(cy + outer) ? ShapeRows{top, bottom}
+                                                                      : ShapeRows{-32768, 32767};
+  const WorldPoint end = DrawSpanRows(s.table, rows, AddRingRows, &rings, {g.currentX, g.currentY});
   g.currentX = end.x;
   g.currentY = end.y;
 }

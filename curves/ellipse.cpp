@@ -7,10 +7,8 @@
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
-#include "raster/combine.hpp"
-#include "raster/pixel.hpp"
-#include "raster/span.hpp"
 #include "state/mapping.hpp"
+#include "state/word_math.hpp"
 #include "state/world_point.hpp"
 #include "state/world_segment.hpp"
 
@@ -86,48 +84,40 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   Midpoint(m, plotEightWay, [](int32_t, int32_t) {});
 }
 
-// The spans of a filled circle, each what a solid world line makes of it:
-// the part inside the drawable window, mapped and written as one device
-// span. A span on a row outside the window is not drawn at all, so that
-// large circles stay quick.
-struct DiscSpans {
-  const GraphicsState& g;
-  WorldWindow w;
-  const RasterState& raster;
-  void operator()(int16_t left, int16_t right, int16_t y) const {
-    if (y < w.ymin || y > w.ymax) return;
-    const int16_t lo =
-        left < right ? (left > w.xmin ? left : w.xmin) : (right > w.xmin ? right : w.xmin);
-    const int16_t hi =
-        left < right ? (right < w.xmax ? right : w.xmax) : (left < w.xmax ? left : w.xmax);
-    if (lo > hi) return;
-    const DevicePoint a = MapToDevice(g, lo, y);
-    const DevicePoint b = MapToDevice(g, hi, y);
-    const uint16_t offset =
-        PixelAddress(static_cast<uint16_t>(a.x), static_cast<uint16_t>(a.y)).offset;
-    WithWriteMode(raster.writeMode, [&](auto m) {
-      WalkSpan(offset, static_cast<uint16_t>(a.x), static_cast<uint16_t>(b.x),
-               ColourWriter<decltype(m)::value>{raster.fillByte});
-    });
-  }
-};
-
 // The filled circle of world radius m, drawn at the screen's resolution:
 // a midpoint disc of radius (2m + 1) / 2F screen pixels, truncated (F the
 // zoom factor), whose row and span offsets are multiplied by F. So each
 // screen row is one span, and the disc is as wide on the screen as the
-// outline of the same circle. At factor 1 it is the disc of radius m.
-// Returns the right end of the last span, drawn or not.
-WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, const DiscSpans& span) {
+// outline of the same circle. At factor 1 it is the disc of radius m. The
+// centre row is drawn twice in XOR mode, where that cancels it, and once
+// in paint mode, where the second time would change nothing.
+//
+// Stretched (paint mode only), it is a filled stadium, its body and caps
+// merged: spans wider by `across` on each side, the rows above and below
+// the centre moved apart by `along`, and the body's rows between them
+// filled as the centre row. Returns the right end of the last span, drawn
+// or not.
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
+                    int16_t along = 0) {
   int16_t lastX = cx, lastY = cy;
+  const bool paint = Data().raster.writeMode == WriteMode::Paint;
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
   const auto fillCircleRows = [&](int32_t s, int32_t t) {
-    const auto left = static_cast<int16_t>(cx - s * factor);
-    const auto right = static_cast<int16_t>(cx + s * factor);
-    span(left, right, static_cast<int16_t>(cy + t * factor));
-    span(left, right, static_cast<int16_t>(cy - t * factor));
+    const auto left = static_cast<int16_t>(cx - s * factor - across);
+    const auto right = static_cast<int16_t>(cx + s * factor + across);
+    const auto below = static_cast<int16_t>(cy + t * factor + along);
     lastX = right;
     lastY = static_cast<int16_t>(cy - t * factor);
+    if (t == 0 && along != 0) {
+      FillRect(left, static_cast<int16_t>(cy - along), right, below);
+      return;
+    }
+    if (t == 0 && paint) {
+      DrawWorldSpan(left, right, below);
+      return;
+    }
+    DrawWorldSpan(left, right, below);
+    DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
   };
   Midpoint(
       r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
@@ -140,12 +130,28 @@ WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
   const int16_t factor = MappingFactor(g);
   const auto r = static_cast<int16_t>((2 * static_cast<int32_t>(m) + 1) / (2 * factor));
   if (r == 0) {  // smaller than a pixel: the centre pixel
-    DrawWorldSegment(cx, cy, cx, cy);
+    DrawWorldSpan(cx, cx, cy);
     return {cx, cy};
   }
-  WorldWindow w{0, 1, 0, 0};
-  if (!DrawableWindow(w)) w.ymin = 1;
-  return FillDisc(cx, cy, r, factor, DiscSpans{g, w, Data().raster});
+  return FillDisc(cx, cy, r, factor);
+}
+
+// A filled stadium in paint mode at zoom factor 1 is its body and caps
+// merged row by row, each row once, as wide as the parts that reach it:
+// what painting them one over the other leaves. Returns false, drawing
+// nothing, where that is not the same: in XOR mode (where the caps toggle
+// the body's rows a second time), at another factor (whose caps are
+// coarser than the body), without caps (m = 1), or where a part's
+// coordinates would wrap.
+bool FillStadiumRows(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
+  const int16_t across = form == Form::Wide ? half : 0;
+  const int16_t along = form == Form::Tall ? half : 0;
+  if (Data().raster.writeMode != WriteMode::Paint || MappingFactor(Data().graphics) != 1 || m < 2 ||
+      !FitsWord(Magnitude(cx) + across + m) || !FitsWord(Magnitude(cy) + along + m)) {
+    return false;
+  }
+  FillDisc(cx, cy, m, 1, across, along);
+  return true;
 }
 
 }  // namespace
@@ -166,13 +172,14 @@ WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint
   }
   if (form == Form::Circular) return FillCircle(cx, cy, m);
   const int32_t width = 2 * static_cast<int32_t>(m) + 1;
+  const bool merged = FillStadiumRows(cx, cy, form, m, half);
   if (form == Form::Wide) {
     const auto right = static_cast<int16_t>(cx + half);
-    DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
+    if (!merged) DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
     return {right, cy};
   }
   const auto bottom = static_cast<int16_t>(cy + half);
-  DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
+  if (!merged) DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
   return {cx, bottom};
 }
 

@@ -1,8 +1,6 @@
 #include "curves/span_table.hpp"
 
 #include "frame/driver_data.hpp"
-#include "frame/operations.hpp"
-#include "raster/raster_line.hpp"
 #include "state/word_math.hpp"
 #include "state/world_segment.hpp"
 
@@ -12,24 +10,20 @@ namespace {
 
 constexpr uint16_t kEntryBytes = 4;
 
-struct Span {
-  int16_t lo, hi;
-};
-
 uint16_t RowQuotient(const SpanTable& t, int16_t y) {
   const auto offset = static_cast<uint16_t>(y - t.windowTop);
   return t.factor == 1 ? offset : static_cast<uint16_t>(offset / t.factor);
 }
 
-Span ReadSpan(const SpanTable& t, uint16_t i) {
-  const auto at = static_cast<uint16_t>(i * kEntryBytes);
-  return {static_cast<int16_t>(Platform::farRead16(t.entries, at)),
-          static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))};
+uint16_t EntryOf(const SpanTable& t, int16_t y) {
+  return static_cast<uint16_t>(RowQuotient(t, y) - t.firstQuotient);
 }
 
-// The first world row of entry i.
-int16_t EntryRow(const SpanTable& t, uint16_t i) {
-  return static_cast<int16_t>(t.windowTop + static_cast<int32_t>(t.firstQuotient + i) * t.factor);
+RowSpan ReadSpan(const SpanTable& t, uint16_t i) {
+  const auto at = static_cast<uint16_t>(i * kEntryBytes);
+  return {
+      static_cast<int16_t>(Platform::farReadAligned16(t.entries, at)),
+      static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)))};
 }
 
 }  // namespace
@@ -53,46 +47,58 @@ void ResetSpanTable(const SpanTable& t) {
   const GraphicsState& g = Data().graphics;
   const auto lo = static_cast<uint16_t>(SaturateWord(g.xmax + 2));
   const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
-  for (uint16_t i = 0; i < t.count; ++i) {
-    const auto at = static_cast<uint16_t>(i * kEntryBytes);
-    Platform::farWrite16(t.entries, at, lo);
-    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), hi);
+  const auto end = static_cast<uint16_t>(t.count * kEntryBytes);
+  for (uint16_t at = 0; at != end; at = static_cast<uint16_t>(at + kEntryBytes)) {
+    Platform::farWriteAligned16(t.entries, at, lo);
+    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2), hi);
   }
 }
 
-void RecordPoint(const SpanTable& t, int16_t x, int16_t y) {
-  if (y < t.window.ymin || y > t.window.ymax) return;
-  const auto at = static_cast<uint16_t>((RowQuotient(t, y) - t.firstQuotient) * kEntryBytes);
-  if (x < static_cast<int16_t>(Platform::farRead16(t.entries, at))) {
-    Platform::farWrite16(t.entries, at, static_cast<uint16_t>(x));
+// One unsigned comparison tests both ends of the table's rows.
+void RecordRun(const SpanTable& t, int16_t lo, int16_t hi, int16_t y) {
+  const WorldWindow& w = t.window;
+  if (static_cast<uint16_t>(y - w.ymin) > static_cast<uint16_t>(w.ymax - w.ymin)) return;
+  const auto at = static_cast<uint16_t>(EntryOf(t, y) * kEntryBytes);
+  if (lo < static_cast<int16_t>(Platform::farReadAligned16(t.entries, at))) {
+    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(lo));
   }
-  if (x > static_cast<int16_t>(Platform::farRead16(t.entries, static_cast<uint16_t>(at + 2)))) {
-    Platform::farWrite16(t.entries, static_cast<uint16_t>(at + 2), static_cast<uint16_t>(x));
+  const auto high = static_cast<uint16_t>(at + 2);
+  if (hi > static_cast<int16_t>(Platform::farReadAligned16(t.entries, high))) {
+    Platform::farWriteAligned16(t.entries, high, static_cast<uint16_t>(hi));
   }
 }
 
-WorldPoint FillSpanRows(const SpanTable& t, WorldPoint end) {
-  const GraphicsState& g = Data().graphics;
-  for (uint16_t i = 0; i < t.count; ++i) {
-    const Span s = ReadSpan(t, i);
-    if (s.lo > s.hi || s.lo > g.xmax || s.hi < g.xmin) continue;
-    const int16_t y = EntryRow(t, i);
-    DrawWorldSegment(s.lo, y, s.hi, y);
-    end = {s.hi, y};
-  }
-  return end;
-}
-
-void RasterSpanRows(const SpanTable& t) {
+// At zoom factor 1 each world row is an entry of its own.
+WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
+                        WorldPoint end) {
   const GraphicsState& g = Data().graphics;
   const WorldWindow& w = t.window;
-  for (uint16_t i = 0; i < t.count; ++i) {
-    const Span s = ReadSpan(t, i);
-    if (s.lo > s.hi || s.lo > w.xmax || s.hi < w.xmin) continue;
-    const int16_t y = EntryRow(t, i);
-    const DevicePoint left = MapPoint(g, s.lo < w.xmin ? w.xmin : s.lo, y);
-    const DevicePoint right = MapPoint(g, s.hi > w.xmax ? w.xmax : s.hi, y);
-    RasterLine(left.x, left.y, right.x, right.y);
+  if (rows.top < w.ymin) rows.top = w.ymin;
+  if (rows.bottom > w.ymax) rows.bottom = w.ymax;
+  if (rows.top > rows.bottom) return end;
+  auto y = static_cast<int16_t>(rows.top);
+  uint16_t entry = EntryOf(t, y);
+  RowSpan span = ReadSpan(t, entry);
+  for (;; ++y) {
+    addRow(edges, y, span);
+    const bool last = y == rows.bottom;
+    const uint16_t next = last ? entry
+                               : (t.factor == 1 ? static_cast<uint16_t>(entry + 1)
+                                                : EntryOf(t, static_cast<int16_t>(y + 1)));
+    if (next == entry && !last) continue;
+    const auto at = static_cast<uint16_t>(entry * kEntryBytes);
+    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
+    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
+                                static_cast<uint16_t>(span.hi));
+    if (span.lo <= span.hi) {
+      const auto row = static_cast<int16_t>(
+          t.windowTop + static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
+      DrawWorldSpan(span.lo, span.hi, row);
+      if (span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
+    }
+    if (last) return end;
+    entry = next;
+    span = ReadSpan(t, entry);
   }
 }
 

@@ -43,58 +43,69 @@ constexpr uint8_t kOutlineSides[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
 
 enum class Body : uint8_t { Rectangle, Diagonal, Spans };
 
-// Records the straight edge from p to q with integer error terms: one point
-// per column of an x-major edge, one per row otherwise, both ends included.
-// The walk starts at its first step on a row of the table and stops when
-// it leaves the table: after k steps it has made j = (2mk + M - 1) / (2M)
-// steps across and holds d = 2m(k + 1) - M - 2Mj, for the major and minor
-// lengths M and m. Precondition: M <= 32767.
-void ScanEdge(const SpanTable& t, Corner p, Corner q) {
+// The points of the straight edge from p to q that a walk with integer
+// error terms takes, one per column of an x-major edge (more columns than
+// rows), else one per row, both ends included, worked out for any row on
+// its own. The walk goes along the major axis from its smaller end, M
+// moves, and across it m times; after k moves along it has made
+// (2mk + M - 1) / (2M) moves across (k for an exact diagonal, M = m), so
+// on its row j across an x-major edge takes the moves from
+// (2Mj + 2m - M) / (2m) to (2Mj + M) / (2m), within 0 to M.
+// Precondition: M <= 32767.
+struct StraightEdge {
+  Corner start;
+  int32_t step;  // across, +1 or -1 a move
+  int32_t major, scale, bias, divisor;
+  bool xMajor;
+};
+
+StraightEdge EdgeOf(Corner p, Corner q) {
   const int32_t ex = Magnitude(q.x - p.x), ey = Magnitude(q.y - p.y);
   const bool xMajor = ex > ey;
-  // Walk along the major axis from its smaller end.
   if (xMajor ? p.x > q.x : p.y > q.y) {
     const Corner swap = p;
     p = q;
     q = swap;
   }
-  const uint32_t major = static_cast<uint32_t>(xMajor ? ex : ey);
-  const uint32_t minor = static_cast<uint32_t>(xMajor ? ey : ex);
-  const int32_t step = xMajor ? (p.y <= q.y ? 1 : -1) : (p.x <= q.x ? 1 : -1);
-  const int32_t rowStep = xMajor ? step : 1;
-  // Steps across (rows for x-major, else along) needed to reach the table.
-  const int32_t needed = rowStep > 0 ? t.window.ymin - p.y : p.y - t.window.ymax;
-  uint32_t k = 0;
-  if (needed > 0 && xMajor) {
-    if (static_cast<uint32_t>(needed) > minor) return;
-    const uint32_t a = major * (2 * static_cast<uint32_t>(needed) - 1) + 1;
-    k = (a + 2 * minor - 1) / (2 * minor);
-  } else if (needed > 0) {
-    k = static_cast<uint32_t>(needed);
+  const int32_t major = xMajor ? ex : ey, minor = xMajor ? ey : ex;
+  StraightEdge e{.start = p,
+                 .step = xMajor ? (p.y <= q.y ? 1 : -1) : (p.x <= q.x ? 1 : -1),
+                 .major = major,
+                 .scale = 2 * (xMajor ? major : minor),
+                 .bias = xMajor ? 2 * minor - major : major - 1,
+                 .divisor = 2 * (xMajor ? minor : major),
+                 .xMajor = xMajor};
+  if (e.divisor == 0) {  // one row: a horizontal edge, or a single point
+    e.scale = 0;
+    e.bias = 0;
+    e.divisor = 1;
   }
-  if (k > major) return;
-  const uint32_t j = ex == ey ? k : (2 * minor * k + major - 1) / (2 * major);
-  int32_t d =
-      static_cast<int32_t>(2 * minor * (k + 1) - 2 * major * j) - static_cast<int32_t>(major);
-  int32_t x = p.x, y = p.y;
-  int32_t& along = xMajor ? x : y;
-  int32_t& across = xMajor ? y : x;
-  along += static_cast<int32_t>(k);
-  across += step * static_cast<int32_t>(j);
-  for (;; ++k) {
-    if (rowStep > 0 ? y > t.window.ymax : y < t.window.ymin) return;
-    RecordPoint(t, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    if (k == major) return;
-    ++along;
-    if (ex == ey) {
-      across += step;
-    } else if (d > 0) {
-      across += step;
-      d += static_cast<int32_t>(2 * minor) - static_cast<int32_t>(2 * major);
-    } else {
-      d += static_cast<int32_t>(2 * minor);
-    }
+  return e;
+}
+
+void AddEdgeRow(const StraightEdge& e, int32_t y, RowSpan& span) {
+  if (!e.xMajor) {
+    const int32_t k = y - e.start.y;
+    if (k < 0 || k > e.major) return;
+    const auto x = static_cast<int16_t>(e.start.x + e.step * ((e.scale * k + e.bias) / e.divisor));
+    span.widen(x, x);
+    return;
   }
+  const int32_t j = (y - e.start.y) * e.step;
+  if (j < 0 || 2 * j > e.divisor) return;
+  const int32_t first = (e.scale * j + e.bias) / e.divisor;
+  const int32_t last = (e.scale * j + e.major) / e.divisor;
+  span.widen(static_cast<int16_t>(e.start.x + (first < 0 ? 0 : first)),
+             static_cast<int16_t>(e.start.x + (last > e.major ? e.major : last)));
+}
+
+// The four sides c1-c3, c1-c2, c2-c4 and c3-c4.
+struct Sides {
+  StraightEdge edge[4];
+};
+
+void AddSideRows(void* edges, int16_t y, RowSpan& span) {
+  for (const StraightEdge& e : static_cast<Sides*>(edges)->edge) AddEdgeRow(e, y, span);
 }
 
 // True when the centre line moved by (s, t), and one unit more, cannot
@@ -141,13 +152,16 @@ void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, cons
   DrawMovedLine(ends, 0, 0, 0, 0);
 }
 
+// The four sides, worked out row by row as the table's rows are drawn.
 void SpanBody(const SpanTable& t, const Corners& c) {
   ResetSpanTable(t);
-  ScanEdge(t, c[0], c[2]);
-  ScanEdge(t, c[0], c[1]);
-  ScanEdge(t, c[1], c[3]);
-  ScanEdge(t, c[2], c[3]);
-  RasterSpanRows(t);
+  Sides sides{{EdgeOf(c[0], c[2]), EdgeOf(c[0], c[1]), EdgeOf(c[1], c[3]), EdgeOf(c[2], c[3])}};
+  ShapeRows rows{c[0].y, c[0].y};
+  for (const Corner& p : c) {
+    if (p.y < rows.top) rows.top = p.y;
+    if (p.y > rows.bottom) rows.bottom = p.y;
+  }
+  DrawSpanRows(t, rows, AddSideRows, &sides, {});
 }
 
 // True when no corner comes into the drawable window's columns or rows.

@@ -34,7 +34,7 @@ bool AllocScaleTable(uint16_t largestFactor) {
   const uint32_t entries = blockEntries < kMaxTableEntries ? blockEntries : kMaxTableEntries;
   const FarPtr table{0, block.value};
   for (uint32_t i = 0; i < entries; ++i) {
-    Platform::farWrite16(table, static_cast<uint16_t>(2 * i), static_cast<uint16_t>(i));
+    Platform::farWriteAligned16(table, static_cast<uint16_t>(2 * i), static_cast<uint16_t>(i));
   }
   return true;
 }

@@ -66,7 +66,10 @@ struct VideoMode {
 };
 
 // Far records are read and written a byte or a word at `far` plus delta,
-// the offset wrapping within the segment. The services are interrupt 21h
+// the offset wrapping within the segment. The aligned word accessors are
+// for the driver's own tables (ScaleTable, SpanTable), whose words lie at
+// even offsets, so that they never cross the segment's end: the inner
+// loops that fill and read those tables use them. The services are interrupt 21h
 // (allocate 48h, free 49h, resize 4Ah, print 09h) and interrupt 10h (get
 // mode 0Fh, set mode 00h, palette 0Bh, page 05h, text cursor 02h).
 template <class P>
@@ -76,6 +79,8 @@ concept PlatformLayer = FrameAccess<decltype(P::frame())> &&
   { P::farRead16(far, delta) } -> std::same_as<uint16_t>;
   { P::farWrite8(far, delta, byte) } -> std::same_as<void>;
   { P::farWrite16(far, delta, word) } -> std::same_as<void>;
+  { P::farReadAligned16(far, delta) } -> std::same_as<uint16_t>;
+  { P::farWriteAligned16(far, delta, word) } -> std::same_as<void>;
 
   { P::dosAllocate(word) } -> std::same_as<DosReply>;
   { P::dosFree(word) } -> std::same_as<void>;

@@ -1,9 +1,12 @@
 // Solid and dashed lines in world coordinates: move the current position,
 // clip, map and hand the device segment to a line drawer.
+#include <utility>
+
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/pixel.hpp"
 #include "raster/raster_line.hpp"
+#include "raster/rect_fill.hpp"
 #include "state/line_clip.hpp"
 #include "state/mapping.hpp"
 #include "state/world_segment.hpp"
@@ -51,6 +54,19 @@ void DrawSegment(LineKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) 
 
 void DrawWorldSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawSegment(LineKind::Solid, x1, y1, x2, y2);
+}
+
+// The drawable window maps onto the screen, so a row clamped to it is a
+// span on the screen.
+void DrawWorldSpan(int16_t x1, int16_t x2, int16_t y) {
+  const DriverData& d = Data();
+  if (d.drawable.any == 0) return;
+  const WorldWindow& w = d.drawable.window;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y < w.ymin || y > w.ymax || x1 > w.xmax || x2 < w.xmin) return;
+  const DevicePoint left = MapToDevice(d.graphics, x1 < w.xmin ? w.xmin : x1, y);
+  const DevicePoint right = MapToDevice(d.graphics, x2 > w.xmax ? w.xmax : x2, y);
+  FillDeviceSpan(left.x, right.x, left.y);
 }
 
 void DrawLineRel(int16_t dx, int16_t dy) {

@@ -7,7 +7,7 @@ namespace cga {
 namespace {
 
 uint16_t TableEntry(const GraphicsState& g, uint16_t offset) {
-  return Platform::farRead16(FarPtr{0, g.tableSegment}, static_cast<uint16_t>(2 * offset));
+  return Platform::farReadAligned16(FarPtr{0, g.tableSegment}, static_cast<uint16_t>(2 * offset));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ void BuildScaleTable(uint16_t segment, int16_t factor) {
   uint16_t offset = 0;
   for (int32_t quotient = 0; quotient * factor < span; ++quotient) {
     for (int16_t k = 0; k < factor; ++k) {
-      Platform::farWrite16(table, offset, static_cast<uint16_t>(quotient));
+      Platform::farWriteAligned16(table, offset, static_cast<uint16_t>(quotient));
       offset = static_cast<uint16_t>(offset + 2);
     }
   }

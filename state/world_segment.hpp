@@ -1,5 +1,5 @@
-// The solid world line the shapes built of lines draw: bus lines, the
-// sides of ellipses and wide lines, the rows of a SpanTable.
+// The solid world lines the shapes built of lines draw: bus lines, the
+// sides of ellipses and wide lines; and the rows of filled shapes.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +11,10 @@ namespace cga {
 // vertical or horizontal), mapped to the device and rasterised. The
 // current position is neither read nor moved.
 void DrawWorldSegment(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+// Draws what DrawWorldSegment(x1, y, x2, y) draws, the ends in either
+// order, as one device span: the rows of SpanTable, filled circles and
+// stadiums.
+void DrawWorldSpan(int16_t x1, int16_t x2, int16_t y);
 
 }  // namespace cga

@@ -184,6 +184,10 @@ struct NativePlatform {
   static uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
   static void farWrite8(cga::FarPtr p, uint16_t delta, uint8_t value);
   static void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
+  static uint16_t farReadAligned16(cga::FarPtr p, uint16_t delta) { return farRead16(p, delta); }
+  static void farWriteAligned16(cga::FarPtr p, uint16_t delta, uint16_t value) {
+    farWrite16(p, delta, value);
+  }
 
   static DosReply dosAllocate(uint16_t paragraphs);
   static void dosFree(uint16_t segment);

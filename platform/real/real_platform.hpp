@@ -160,6 +160,24 @@ struct RealPlatform {
   // costs more code at each use than the call.
   static uint16_t farRead16(cga::FarPtr p, uint16_t delta = 0);
   static void farWrite16(cga::FarPtr p, uint16_t delta, uint16_t value);
+  // A word at an even offset never crosses the segment's end: one
+  // instruction, inlined into the tables' loops. The tables are the
+  // driver's DOS blocks, which no near pointer reaches, so these touch no
+  // memory the compiler knows of (no "memory" clobber: it may keep what it
+  // loaded in registers); being volatile, they keep their order.
+  [[gnu::always_inline]] static uint16_t farReadAligned16(cga::FarPtr p, uint16_t delta) {
+    uint16_t value;
+    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0"
+                 : "=r"(value)
+                 : "r"(p.segment), "r"(farOffset(p, delta)));
+    return value;
+  }
+  [[gnu::always_inline]] static void farWriteAligned16(cga::FarPtr p, uint16_t delta,
+                                                       uint16_t value) {
+    asm volatile("movw %w0, %%fs\n\tmovw %2, %%fs:(%1)"
+                 :
+                 : "r"(p.segment), "r"(farOffset(p, delta)), "r"(value));
+  }
 
   static DosReply dosAllocate(uint16_t paragraphs);
   static void dosFree(uint16_t segment);
