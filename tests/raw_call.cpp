@@ -57,6 +57,7 @@ std::vector<SceneCall> DeepStackScene() {
       {"MoveTo", n({90, 80})},
       {"DrawEllipseRel", n({10, 20, 30, 10, 1})},
       {"DrawEllipse", n({100, 60, 8, 40, 1})},
+      {"DrawEllipse", n({160, 100, 32767, 32512, 1})},
       {"DrawWideLine", n({10, 10, 300, 150, 21, 2})},
       {"DrawWideLineRel", n({-100, 30, 15, 1})},
       {"DrawArc", n({160, 100, 190, 70, 190, 130, 20, 9})},
