@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame/operations.hpp"
 #include "host/backend.hpp"
 #include "host/host.hpp"
 
@@ -84,6 +85,48 @@ class AgainstMemset {
   int64_t calls_;
   std::chrono::steady_clock::time_point start_;
 };
+
+// The colours and write modes a rectangle is drawn in, as users meet them:
+// paint ORs the colour's fill byte into the frame (0x55 and 0xAA; 0xFF
+// sets every bit, a plain store), XOR flips the fill byte's bits, erase
+// clears and invert flips every bit in either mode.
+enum class RectWork : uint8_t { Fill, Erase, Invert };
+struct RectMode {
+  uint16_t colour;  // host colour code: 1, 4, 15 give fill bytes 0x55, 0xAA, 0xFF
+  bool xorMode;
+  RectWork work;
+};
+namespace rect_mode {
+constexpr RectMode kPaint55 = {1, false, RectWork::Fill};
+constexpr RectMode kPaintAA = {4, false, RectWork::Fill};
+constexpr RectMode kPaintFF = {15, false, RectWork::Fill};
+constexpr RectMode kXorFF = {15, true, RectWork::Fill};
+constexpr RectMode kErase = {15, false, RectWork::Erase};
+constexpr RectMode kInvert = {15, false, RectWork::Invert};
+}  // namespace rect_mode
+
+// The mode's colour and write mode, set through the core (the driver
+// attached).
+inline void SetCoreMode(const RectMode& m) {
+  cga::SetColour(m.colour);
+  m.xorMode ? cga::SetXorMode() : cga::SetPaintMode();
+}
+
+// The slot of the mode's rectangle call, and the call of the core.
+inline int RectSlot(const RectMode& m) {
+  return m.work == RectWork::Fill    ? slot::FillRect
+         : m.work == RectWork::Erase ? slot::EraseRect
+                                     : slot::InvertRect;
+}
+inline void CoreRect(const RectMode& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  if (m.work == RectWork::Fill) {
+    cga::FillRect(x1, y1, x2, y2);
+  } else if (m.work == RectWork::Erase) {
+    cga::EraseRect(x1, y1, x2, y2);
+  } else {
+    cga::InvertRect(x1, y1, x2, y2);
+  }
+}
 
 // The driver loaded quietly and opened with a table for the largest factor.
 struct Driver {

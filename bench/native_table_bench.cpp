@@ -1,7 +1,8 @@
 // The native driver beside memset and memcpy of the 16,000 visible frame
-// bytes, timed in one run: a full-screen FillRect, a full-screen SaveRect
-// and RestoreRect, and an empty call. Each runs through the dispatch table
-// (the host library's call included) and as a direct call of the core.
+// bytes, timed in one run: a full-screen rectangle in each colour and write
+// mode, a full-screen SaveRect and RestoreRect, and an empty call. Each
+// runs through the dispatch table (the host library's call included) and
+// as a direct call of the core.
 // Counters: ns per call of each, and driver_vs_<limit> and core_vs_<limit>.
 #include <benchmark/benchmark.h>
 
@@ -43,15 +44,23 @@ Contender Memcpy(std::vector<uint8_t>& from, std::vector<uint8_t>& to) {
   return {"memcpy", [&from, &to] { std::memcpy(to.data(), from.data(), kFrameBytes); }};
 }
 
-// Arg: 0 paint, 1 XOR.
-void BM_Native_FullScreenFill(benchmark::State& state) {
+// The screen's rectangle in each colour and write mode (bench_common.hpp):
+// paint with fill bytes 0x55 and 0xAA is an OR of every frame byte, 0xFF
+// and erase plain stores, XOR and invert an XOR.
+void BM_Native_FullScreenRect(benchmark::State& state, const bench::RectMode mode) {
   ScreenDriver d;
-  if (state.range(0) == 1) cga::SetXorMode();
+  bench::SetCoreMode(mode);
+  const int slot = bench::RectSlot(mode);
   std::vector<uint8_t> frame(kFrameBytes);
-  Compare(state, {"driver", [&] { d.h.callSlot(bench::slot::FillRect, kScreen); }},
-          {"core", [] { cga::FillRect(0, 0, 319, 199); }}, Memset(frame));
+  Compare(state, {"driver", [&] { d.h.callSlot(slot, kScreen); }},
+          {"core", [mode] { bench::CoreRect(mode, 0, 0, 319, 199); }}, Memset(frame));
 }
-BENCHMARK(BM_Native_FullScreenFill)->ArgName("xor")->Arg(0)->Arg(1)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, paint_55, bench::rect_mode::kPaint55)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, paint_aa, bench::rect_mode::kPaintAA)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, paint_ff, bench::rect_mode::kPaintFF)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, xor_ff, bench::rect_mode::kXorFF)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, erase, bench::rect_mode::kErase)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Native_FullScreenRect, invert, bench::rect_mode::kInvert)->Iterations(1);
 
 void BM_Native_FullScreenSaveRect(benchmark::State& state) {
   ScreenDriver d;

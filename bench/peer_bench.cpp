@@ -121,6 +121,49 @@ void BM_Peer_RandomRects(benchmark::State& state) {
 }
 BENCHMARK(BM_Peer_RandomRects)->ArgName("maxside")->Arg(16)->Arg(320)->Iterations(1);
 
+// The small rectangles of BM_Peer_RandomRects/maxside:16 in each colour and
+// write mode (bench_common.hpp), beside the peer's fill (a plain store in
+// every row) and the core's own store of the same rectangles (paint with
+// fill byte 0xFF): core_vs_store is what the mode costs over a store.
+void BM_Peer_SmallRects(benchmark::State& state, const bench::RectMode mode) {
+  ScreenDriver d;
+  const auto rects = bench::RandomRects(1000, 16);
+  const auto words = AllWords(rects.shapes);
+  const int slot = bench::RectSlot(mode);
+  if (!peer::Open()) {
+    state.SkipWithError("the peer library does not start");
+    return;
+  }
+  bench::SideBySide(state,
+                    {{"driver",
+                      [&] {
+                        bench::SetCoreMode(mode);
+                        for (const auto& w : words) d.h.callSlot(slot, w);
+                      }},
+                     {"core",
+                      [&] {
+                        bench::SetCoreMode(mode);
+                        for (const Box& b : rects.shapes)
+                          bench::CoreRect(mode, b.x1, b.y1, b.x2, b.y2);
+                      }},
+                     {"peer",
+                      [&] {
+                        for (const Box& b : rects.shapes) peer::RectFill(b.x1, b.y1, b.x2, b.y2);
+                      }},
+                     {"store",
+                      [&] {
+                        bench::SetCoreMode(bench::rect_mode::kPaintFF);
+                        for (const Box& b : rects.shapes) cga::FillRect(b.x1, b.y1, b.x2, b.y2);
+                      }}},
+                    rects.pixels, "pixel", {{0, 2}, {1, 2}, {1, 3}});
+}
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, paint_55, bench::rect_mode::kPaint55)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, paint_aa, bench::rect_mode::kPaintAA)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, paint_ff, bench::rect_mode::kPaintFF)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, xor_ff, bench::rect_mode::kXorFF)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, erase, bench::rect_mode::kErase)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Peer_SmallRects, invert, bench::rect_mode::kInvert)->Iterations(1);
+
 // Arg: x of every row, 0 on a byte boundary, 1 within a byte.
 void BM_Peer_BitmapText(benchmark::State& state) {
   ScreenDriver d;
