@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "host/slots.hpp"
+#include "tests/backend_compare.hpp"
 #include "tests/drawing_support.hpp"
 #include "text/bitmap_font.hpp"
 
@@ -338,6 +339,60 @@ TEST_P(FastPaths, RectanglesCombineEachPixelOnce) {
         Expect(pixels, name == "EraseRect" ? Change::Erase : Change::Invert, 0);
       }
       ASSERT_TRUE(Matches(pixels, Describe(op, left, y1, x2, y2))) << "rectangle " << i;
+    }
+  }
+}
+
+// The video bytes that hold the pixels, each once.
+sim::VideoWrites::Map BytesOf(const std::vector<Pixel>& pixels) {
+  sim::VideoWrites::Map bytes{};
+  for (const Pixel& p : pixels) bytes[ByteOf(p.x, p.y)] = 1;
+  return bytes;
+}
+
+// Rectangles whose rows have long runs of whole bytes, which the native
+// driver changes by vectors: 12 to 80 whole bytes between lead and trail
+// bytes of every width, from an even and an odd row, and bands the
+// screen's width of 1 to 200 rows, each bank's share of them one run.
+// Each call changes every pixel once and writes exactly the bytes of the
+// rectangle.
+TEST_P(FastPaths, WideRectanglesChangeEachByteOnceInEveryColour) {
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  std::vector<Case> cases;
+  for (int bytes : {14, 15, 16, 17, 18, 30, 31, 33, 34, 62, 63, 64, 65, 66, 67, 70, 79, 80}) {
+    for (int first = 0; first < 4; ++first) {
+      for (int last = 0; last < 4; ++last) {
+        const int x1 = (bytes == 80 ? 0 : 4) + first;
+        const int x2 = x1 - first + 4 * (bytes - 1) + last;
+        for (int row = 0; row < 2; ++row) cases.push_back({x1, 20 + row, x2, 22 + row});
+      }
+    }
+  }
+  for (int rows : {1, 2, 3, 4, 5, 7, 8, 13, 50, 101, 199, 200}) {
+    for (int y1 : {0, 1}) {
+      if (y1 + rows <= 200) cases.push_back({0, y1, 319, y1 + rows - 1});
+    }
+  }
+  int drawn = 0, failed = 0;
+  for (const Case& r : cases) {
+    const Colour c = kColours[drawn++ % 3];
+    Op("SetColour", {c.host});
+    const std::vector<Pixel> pixels = ReferenceRect(r.x1, r.y1, r.x2, r.y2);
+    for (const char* op : {"FillRect", "EraseRect", "InvertRect"}) {
+      if (failed >= 5) return;
+      ForgetWrites();
+      Op(op, {r.x1, r.y1, r.x2, r.y2});
+      const std::string name = op;
+      const std::string what = Describe(op, r.x1, r.y1, r.x2, r.y2);
+      EXPECT_EQ(FrameDifference(BytesOf(pixels), Shot().written), "") << what;
+      if (name == "FillRect") {
+        ExpectColour(pixels, c.value);
+      } else {
+        Expect(pixels, name == "EraseRect" ? Change::Erase : Change::Invert, 0);
+      }
+      if (!Matches(pixels, what)) ++failed;
     }
   }
 }

@@ -3,9 +3,8 @@
 // pass its write guard.
 #include "platform/native/native_platform.hpp"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(CGA_NATIVE_X86)
 #include <immintrin.h>
-#define CGA_NATIVE_X86 1
 #endif
 
 #include "platform/native/native_context.hpp"
@@ -207,6 +206,109 @@ void copyRows(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p,
   }
 #else
   copyRowsWith<PlainRow>(offset, count, rows, p, direction);
+#endif
+}
+
+namespace {
+
+#if defined(CGA_NATIVE_X86)
+// Vectors of kWidth bytes, as wide as one move, at any address (read
+// through them as through byte pointers): 32 bytes in code built for AVX2,
+// 16 in code for SSE2, which every x86-64 processor has. (A vector type
+// with these attributes loses them as a template argument: the width is
+// the argument.)
+template <uint32_t kWidth>
+struct Lanes {
+  typedef uint8_t Vector __attribute__((vector_size(kWidth), aligned(1), may_alias));
+  static_assert(alignof(Vector) == 1);
+};
+
+// changeWords with vectors: four vectors a step, then single ones; the
+// bytes left over at either end are one vector overlapping the next or the
+// last for an OR (which may be made twice), the words of changeWords for
+// an XOR.
+template <uint32_t kWidth, bool IsXor>
+[[gnu::always_inline]] inline void changeVectors(uint8_t* bytes, uint32_t count, uint8_t bits) {
+  using Vector = typename Lanes<kWidth>::Vector;
+  Vector pattern;
+  for (uint32_t k = 0; k < kWidth; ++k) pattern[k] = bits;
+  const auto at = [bytes](uint32_t i) -> Vector& { return *reinterpret_cast<Vector*>(bytes + i); };
+  // The bytes before the first vector boundary: a vector for an OR, whose
+  // next one overlaps it, words for an XOR. The moves that follow never
+  // cross a cache line.
+  uint32_t i = static_cast<uint32_t>(-reinterpret_cast<uintptr_t>(bytes) & (kWidth - 1));
+  if (i > count) i = count;
+  if (i != 0) {
+    if constexpr (IsXor) {
+      changeWords(bytes, i, bits, Xor{});
+    } else if (count >= kWidth) {
+      at(0) |= pattern;
+    } else {
+      changeWords(bytes, i, bits, Or{});
+    }
+  }
+  for (; i + 4 * kWidth <= count; i += 4 * kWidth) {
+    const Vector v0 = at(i), v1 = at(i + kWidth), v2 = at(i + 2 * kWidth), v3 = at(i + 3 * kWidth);
+    if constexpr (IsXor) {
+      at(i) = v0 ^ pattern, at(i + kWidth) = v1 ^ pattern;
+      at(i + 2 * kWidth) = v2 ^ pattern, at(i + 3 * kWidth) = v3 ^ pattern;
+    } else {
+      at(i) = v0 | pattern, at(i + kWidth) = v1 | pattern;
+      at(i + 2 * kWidth) = v2 | pattern, at(i + 3 * kWidth) = v3 | pattern;
+    }
+  }
+  for (; i + kWidth <= count; i += kWidth) {
+    if constexpr (IsXor) {
+      at(i) ^= pattern;
+    } else {
+      at(i) |= pattern;
+    }
+  }
+  if (i == count) return;
+  if constexpr (IsXor) {
+    changeWords(bytes + i, count - i, bits, Xor{});
+  } else if (count >= kWidth) {
+    at(count - kWidth) |= pattern;
+  } else {
+    changeWords(bytes + i, count - i, bits, Or{});
+  }
+}
+
+#endif
+
+}  // namespace
+
+#if defined(CGA_NATIVE_X86)
+bool hasAvx2() {
+  return g_hasAvx2;
+}
+void orVectors16(uint8_t* bytes, uint32_t count, uint8_t bits) {
+  changeVectors<16, false>(bytes, count, bits);
+}
+void xorVectors16(uint8_t* bytes, uint32_t count, uint8_t bits) {
+  changeVectors<16, true>(bytes, count, bits);
+}
+[[gnu::target("avx2")]] void orVectors32(uint8_t* bytes, uint32_t count, uint8_t bits) {
+  changeVectors<32, false>(bytes, count, bits);
+}
+[[gnu::target("avx2")]] void xorVectors32(uint8_t* bytes, uint32_t count, uint8_t bits) {
+  changeVectors<32, true>(bytes, count, bits);
+}
+#endif
+
+void orLongRun(uint8_t* bytes, uint32_t count, uint8_t bits) {
+#if defined(CGA_NATIVE_X86)
+  g_hasAvx2 ? orVectors32(bytes, count, bits) : orVectors16(bytes, count, bits);
+#else
+  changeWords(bytes, count, bits, Or{});
+#endif
+}
+
+void xorLongRun(uint8_t* bytes, uint32_t count, uint8_t bits) {
+#if defined(CGA_NATIVE_X86)
+  g_hasAvx2 ? xorVectors32(bytes, count, bits) : xorVectors16(bytes, count, bits);
+#else
+  changeWords(bytes, count, bits, Xor{});
 #endif
 }
 

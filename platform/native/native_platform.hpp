@@ -10,6 +10,10 @@
 #include "platform/platform_layer.hpp"
 #include "raster/frame_layout.hpp"
 
+#if defined(__x86_64__) || defined(__i386__)
+#define CGA_NATIVE_X86 1
+#endif
+
 namespace platform::native {
 
 // Set by the native backend before each call into the driver.
@@ -70,26 +74,13 @@ struct Xor {
   }
 };
 
-// change(word, pattern) for each word of a run of frame bytes and the bits
-// spread over all of its bytes: one range check for the run, then eight
-// bytes a step as one word (the runs of rows are short: a loop the
-// compiler widens to vectors costs more to set up than it saves), then the
-// bytes left over.
+// change(word, pattern) for each word of count bytes from `bytes` on and
+// the bits spread over all of a word's bytes: eight bytes a step as one
+// word (the runs of rows are short: a loop the compiler widens to vectors
+// costs more to set up than it saves), then the bytes left over.
 template <class Change>
-inline void changeRun(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits, Change change) {
-  if (!runInFrame(offset, count)) [[unlikely]] {
-    for (uint16_t i = 0; i < count; ++i) {
-      const auto at = static_cast<uint16_t>(offset + i);
-      if (!inFrame(at)) {
-        frameFault(at);
-        continue;
-      }
-      base[at] = change(base[at], bits);
-      noteFrameStore(at, 1);
-    }
-    return;
-  }
-  uint8_t* const bytes = base + offset;
+[[gnu::always_inline]] inline void changeWords(uint8_t* bytes, uint32_t count, uint8_t bits,
+                                               Change change) {
   const uint64_t pattern = bits * 0x0101010101010101u;
   const auto changeAt = [&]<class T>(uint32_t at, T) {
     T word;
@@ -111,6 +102,45 @@ inline void changeRun(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bi
     if (i + 2 <= count) changeAt(i, uint16_t{}), i += 2;
     if (i < count) changeAt(i, uint8_t{});
   }
+}
+
+// The word form of a long OR or XOR run, count bytes from `bytes` on, all
+// inside video memory, with moves as wide as the processor has, as the
+// long store runs (the C library's fill) and the row copies have them
+// (native_platform.cpp); processors without vector moves take the words.
+// Each leaves every byte as changeWords does.
+void orLongRun(uint8_t* bytes, uint32_t count, uint8_t bits);
+void xorLongRun(uint8_t* bytes, uint32_t count, uint8_t bits);
+#if defined(CGA_NATIVE_X86)
+// The forms the long runs choose between by the processor's features,
+// named for the test that holds each to changeWords: moves of 16 bytes
+// (SSE2, on every x86-64 processor) and of 32 (AVX2, only where
+// hasAvx2()).
+bool hasAvx2();
+void orVectors16(uint8_t* bytes, uint32_t count, uint8_t bits);
+void xorVectors16(uint8_t* bytes, uint32_t count, uint8_t bits);
+void orVectors32(uint8_t* bytes, uint32_t count, uint8_t bits);
+void xorVectors32(uint8_t* bytes, uint32_t count, uint8_t bits);
+#endif
+
+// A run of frame bytes changed by change(byte, bits): one range check for
+// the run, then its words (a run outside video memory byte by byte, each
+// byte outside it a fault).
+template <class Change>
+inline void changeRun(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits, Change change) {
+  if (!runInFrame(offset, count)) [[unlikely]] {
+    for (uint16_t i = 0; i < count; ++i) {
+      const auto at = static_cast<uint16_t>(offset + i);
+      if (!inFrame(at)) {
+        frameFault(at);
+        continue;
+      }
+      base[at] = change(base[at], bits);
+      noteFrameStore(at, 1);
+    }
+    return;
+  }
+  changeWords(base + offset, count, bits, change);
   noteFrameStore(offset, count);
 }
 
@@ -140,9 +170,10 @@ struct NativeFrame {
   }
   void orByte(uint16_t offset, uint8_t bits) const { change(offset, bits, Or{}); }
   void xorByte(uint16_t offset, uint8_t bits) const { change(offset, bits, Xor{}); }
-  // A long store is the C library's fill, at its speed.
+  // A long store is the C library's fill, at its speed; a long OR or XOR
+  // the same width of moves.
+  static constexpr uint16_t kLongRun = 64;
   void storeRun(uint16_t offset, uint16_t count, uint8_t value) const {
-    constexpr uint16_t kLongRun = 64;
     if (count < kLongRun || !runInFrame(offset, count)) {
       changeRun(base, offset, count, value, Store{});
       return;
@@ -151,10 +182,20 @@ struct NativeFrame {
     noteFrameStore(offset, count);
   }
   void orRun(uint16_t offset, uint16_t count, uint8_t bits) const {
-    changeRun(base, offset, count, bits, Or{});
+    if (count < kLongRun || !runInFrame(offset, count)) {
+      changeRun(base, offset, count, bits, Or{});
+      return;
+    }
+    orLongRun(base + offset, count, bits);
+    noteFrameStore(offset, count);
   }
   void xorRun(uint16_t offset, uint16_t count, uint8_t bits) const {
-    changeRun(base, offset, count, bits, Xor{});
+    if (count < kLongRun || !runInFrame(offset, count)) {
+      changeRun(base, offset, count, bits, Xor{});
+      return;
+    }
+    xorLongRun(base + offset, count, bits);
+    noteFrameStore(offset, count);
   }
   void copyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) const {
     copyRows(offset, count, rows, p, CopyDirection::ToFar);
