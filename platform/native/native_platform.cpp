@@ -312,6 +312,24 @@ void xorLongRun(uint8_t* bytes, uint32_t count, uint8_t bits) {
 #endif
 }
 
+void orLongRunAt(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits) {
+  if (!runInFrame(offset, count)) [[unlikely]] {
+    changeRun(base, offset, count, bits, Or{});
+    return;
+  }
+  orLongRun(base + offset, count, bits);
+  noteFrameStore(offset, count);
+}
+
+void xorLongRunAt(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits) {
+  if (!runInFrame(offset, count)) [[unlikely]] {
+    changeRun(base, offset, count, bits, Xor{});
+    return;
+  }
+  xorLongRun(base + offset, count, bits);
+  noteFrameStore(offset, count);
+}
+
 namespace {
 
 sim::Regs interrupt(uint8_t vector, sim::Regs regs) {

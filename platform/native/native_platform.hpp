@@ -144,6 +144,12 @@ inline void changeRun(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bi
   noteFrameStore(offset, count);
 }
 
+// A long OR or XOR run of frame bytes: changeRun by the vector forms above
+// where the run lies in video memory (out of line, so that the rows' loops
+// that may call it stay small).
+void orLongRunAt(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits);
+void xorLongRunAt(uint8_t* base, uint16_t offset, uint16_t count, uint8_t bits);
+
 enum class CopyDirection : uint8_t { ToFar, FromFar };
 // The rows of a rectangle between the frame and far memory: the far run is
 // checked once; a row's moves are as wide as the processor has, all loads
@@ -182,20 +188,12 @@ struct NativeFrame {
     noteFrameStore(offset, count);
   }
   void orRun(uint16_t offset, uint16_t count, uint8_t bits) const {
-    if (count < kLongRun || !runInFrame(offset, count)) {
-      changeRun(base, offset, count, bits, Or{});
-      return;
-    }
-    orLongRun(base + offset, count, bits);
-    noteFrameStore(offset, count);
+    if (count >= kLongRun) return orLongRunAt(base, offset, count, bits);
+    changeRun(base, offset, count, bits, Or{});
   }
   void xorRun(uint16_t offset, uint16_t count, uint8_t bits) const {
-    if (count < kLongRun || !runInFrame(offset, count)) {
-      changeRun(base, offset, count, bits, Xor{});
-      return;
-    }
-    xorLongRun(base + offset, count, bits);
-    noteFrameStore(offset, count);
+    if (count >= kLongRun) return xorLongRunAt(base, offset, count, bits);
+    changeRun(base, offset, count, bits, Xor{});
   }
   void copyRowsToFar(uint16_t offset, uint16_t count, uint16_t rows, cga::FarPtr p) const {
     copyRows(offset, count, rows, p, CopyDirection::ToFar);
