@@ -76,8 +76,9 @@ struct Xor {
 
 // change(word, pattern) for each word of count bytes from `bytes` on and
 // the bits spread over all of a word's bytes: eight bytes a step as one
-// word (the runs of rows are short: a loop the compiler widens to vectors
-// costs more to set up than it saves), then the bytes left over.
+// word (most runs of rows are short: a loop the compiler widens to vectors
+// costs more to set up than it saves; long runs take the vector forms
+// below), then the bytes left over.
 template <class Change>
 [[gnu::always_inline]] inline void changeWords(uint8_t* bytes, uint32_t count, uint8_t bits,
                                                Change change) {
@@ -104,9 +105,9 @@ template <class Change>
   }
 }
 
-// The word form of a long OR or XOR run, count bytes from `bytes` on, all
-// inside video memory, with moves as wide as the processor has, as the
-// long store runs (the C library's fill) and the row copies have them
+// A long OR or XOR run, count bytes from `bytes` on, all inside video
+// memory, by moves as wide as the processor has, as the long store runs
+// (the C library's fill) and the row copies take them
 // (native_platform.cpp); processors without vector moves take the words.
 // Each leaves every byte as changeWords does.
 void orLongRun(uint8_t* bytes, uint32_t count, uint8_t bits);
