@@ -5,7 +5,9 @@
 // the generic walkers and writers of raster/, the driver file with its
 // assembly ones: the same cases on both drivers hold both forms to one
 // reference, over every direction, write mode, length class, position in
-// a byte and bank of the first row.
+// a byte and bank of the first row. The same holds for the print band's
+// turners and ScaleTable's quotient writers (image/, state/ and the
+// driver file's assembly), checked against the frame and the quotients.
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -406,6 +408,66 @@ TEST_P(FastPaths, BitmapTextOfEveryCodeFromEveryPosition) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FastPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Xor" : "Paint"; });
+
+// The band turners: every pixel value in every position of a frame byte,
+// on even and odd rows and across the banks, against a reference of the
+// frame read pixel by pixel; band rows for rows off the screen are 0 and
+// SaveBuffer past the band keeps what it held.
+TEST_F(DrawingTest, PrintBandsOfEveryPixelInEveryPosition) {
+  std::mt19937 random(24);
+  Frame frame{};
+  for (uint8_t& b : frame) b = static_cast<uint8_t>(random());
+  for (int x = 0; x < 256; ++x) SetPixel(frame, x, 7, x / 4 % 4);  // 0, 0, 0, 0, 1, ...
+  for (size_t i = 0; i < frame.size(); ++i) pc().memory().write8(sim::kCgaMemory + i, frame[i]);
+  const uint16_t save = DriverState().device.saveBuffer.segment;
+  constexpr int kBands[][2] = {{0, 200}, {7, 1}, {1, 3}, {-3, 6}, {196, 8}, {-2, 205}, {250, 2}};
+  for (const auto& band : kBands) {
+    const int first = band[0], count = band[1];
+    pc().memory().fill(sim::linear(save, 0), 0x4000, 0xA5);
+    Op("GetPrintBand", {first, count});
+    std::vector<uint8_t> expected(static_cast<size_t>(40 * count), 0);
+    for (int r = 0; r < count; ++r) {
+      const int y = first + r;
+      if (y < 0 || y > 199) continue;
+      for (int x = 0; x < 320; ++x) {
+        if (PixelAt(frame, x, y) != 0)
+          expected[static_cast<size_t>(40 * r + x / 8)] |= 0x80 >> x % 8;
+      }
+    }
+    expected.resize(expected.size() + 40, 0xA5);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(pc().memory().read8(save, static_cast<uint16_t>(i)), expected[i])
+          << "band (" << first << ", " << count << ") byte " << i;
+    }
+  }
+}
+
+// The quotient writers: ScaleTable for factors small and large, each
+// after another, holds i / F over the factor's span and what the factor
+// before left above it.
+class QuotientWriters : public DrawingTest {
+ protected:
+  void SetUp() override { OpenForDrawing(32767); }
+};
+
+TEST_F(QuotientWriters, EveryFactorWritesItsSpanAndNothingAbove) {
+  uint16_t table = 0;  // the driver's block that is not SaveBuffer
+  for (uint16_t s : pc().driverBlocks()) {
+    if (pc().memory().read16(static_cast<uint16_t>(s - 1), 3) != 1024) table = s;
+  }
+  ASSERT_NE(table, 0);
+  std::vector<uint16_t> expected(32768);
+  for (uint32_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<uint16_t>(i);
+  for (int factor : {2, 3, 5, 7, 64, 102, 103, 205, 1000, 16383, 16384, 32767, 4}) {
+    Scale(factor);
+    const int distinct = factor * 320 <= 32767 ? 320 : 32767 / factor;
+    for (int i = 0; i < distinct * factor; ++i) expected[static_cast<size_t>(i)] = i / factor;
+    for (uint32_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(pc().memory().read16(table, static_cast<uint16_t>(2 * i)), expected[i])
+          << "factor " << factor << " entry " << i;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace cgatest
