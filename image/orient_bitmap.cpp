@@ -91,39 +91,41 @@ void TurnBlocksOf(const TurnBlocks& t) {
 // read from its bottom one up and the block rows are counted from the
 // bottom of the image, whose last result byte holds the image's first
 // rows; counter-clockwise (turn 1) result row w - 1 - x holds source column
-// x read from the top down. A block's rows outside the image are read
-// where they would lie and cleared. The padding of a row's last byte turns
-// into result rows past the width, which are not written.
+// x read from the top down. Only the block row of the image's last rows
+// (its first one clockwise) can reach past them: its rows from `inside` on
+// are read where they would lie and cleared. The padding of a row's last
+// byte turns into result rows past the width, which are not written.
 void QuarterTurn(const Source& s, FarPtr result, uint16_t resultRowBytes, bool clockwise) {
-  const auto pad = static_cast<int16_t>(resultRowBytes * 8 - s.height);  // clockwise
+  const auto inside = static_cast<unsigned>(s.height - 8 * (resultRowBytes - 1));  // 1 to 8
+  const uint32_t insideHigh = inside >= 4 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> (8 * inside));
+  const uint32_t insideLow = inside >= 8   ? 0xFFFFFFFFu
+                             : inside <= 4 ? 0
+                                           : ~(0xFFFFFFFFu >> (8 * (inside - 4)));
+  const auto partial = static_cast<uint16_t>(clockwise ? 0 : resultRowBytes - 1);
   const auto resultStep = static_cast<uint16_t>(clockwise ? resultRowBytes : -resultRowBytes);
   TurnBlocks t{};
-  t.source.segment = s.image.segment;
-  t.result.segment = result.segment;
+  t.source = s.image;
+  t.result = result;
   t.sourceStep = static_cast<uint16_t>(clockwise ? -s.rowBytes : s.rowBytes);
   t.resultStep = resultStep;
   t.blockStep = static_cast<uint16_t>(8 * resultStep);
   t.blocks = s.rowBytes;
   t.lastBytes = static_cast<uint16_t>(s.width - 8 * (s.rowBytes - 1));
-  const auto firstRow = static_cast<uint16_t>(clockwise ? 0 : s.width - 1);
+  // Row k of the first block row is source row k, or inside - 1 - k
+  // clockwise; its first result byte the first of result row w - 1, or
+  // the last of result row 0 clockwise.
+  if (clockwise) {
+    t.source.offset = static_cast<uint16_t>(t.source.offset + (inside - 1) * s.rowBytes);
+    t.result.offset = static_cast<uint16_t>(t.result.offset + resultRowBytes - 1);
+  } else {
+    t.result.offset = static_cast<uint16_t>(t.result.offset + (s.width - 1) * resultRowBytes);
+  }
   for (uint16_t by = 0; by < resultRowBytes; ++by) {
-    // Row k of the block is source row top + k, or top - k clockwise.
-    const auto top = static_cast<int16_t>(clockwise ? 8 * by + 7 - pad : 8 * by);
-    const auto lowest = static_cast<int16_t>(clockwise ? top - 7 : top);
-    if (lowest >= 0 && lowest + 7 < s.height) {  // every row inside
-      t.keepHigh = t.keepLow = 0xFFFFFFFFu;
-    } else {
-      t.keepHigh = t.keepLow = 0;
-      for (int k = 0; k < 8; ++k) {
-        const auto y = static_cast<int16_t>(clockwise ? top - k : top + k);
-        const uint32_t keep = y >= 0 && y < s.height ? 0xFF : 0;
-        (k < 4 ? t.keepHigh : t.keepLow) = (k < 4 ? t.keepHigh : t.keepLow) << 8 | keep;
-      }
-    }
-    t.source.offset = static_cast<uint16_t>(s.image.offset + top * s.rowBytes);
-    t.result.offset = static_cast<uint16_t>(result.offset + firstRow * resultRowBytes +
-                                            (clockwise ? resultRowBytes - 1 - by : by));
+    t.keepHigh = by == partial ? insideHigh : 0xFFFFFFFFu;
+    t.keepLow = by == partial ? insideLow : 0xFFFFFFFFu;
     TurnBlocksOf(t);
+    t.source.offset = static_cast<uint16_t>(t.source.offset + 8 * s.rowBytes);
+    t.result.offset = static_cast<uint16_t>(t.result.offset + (clockwise ? -1 : 1));
   }
 }
 
