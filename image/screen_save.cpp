@@ -94,13 +94,15 @@ void GetPrintBand(int16_t firstRow, int16_t rowCount, FarPtr descriptor) {
   Platform::farWrite16(descriptor, 4, kBandRowBytes);
   if (band.segment == 0 || rowCount < 1) return;
   if (rowCount > kLargestBandRows) rowCount = kLargestBandRows;
-  for (int16_t r = 0; r < rowCount; ++r) {
-    const int32_t y = static_cast<int32_t>(firstRow) + r;
+  // Row y wraps as a word: a row above the screen, or below it past
+  // 32,767, lies above 32,767 as the screen's rows never do.
+  auto y = static_cast<uint16_t>(firstRow);
+  for (int16_t r = 0; r < rowCount; ++r, ++y) {
     const auto to = static_cast<uint16_t>(band.offset + r * kBandRowBytes);
-    if (y < 0 || y > d.device.maxY) {
+    if (y > static_cast<uint16_t>(d.device.maxY)) {
       ClearBand(band, to, static_cast<uint16_t>(to + kBandRowBytes));
     } else {
-      TurnBandRowOf({{to, band.segment}, ScanLineTable[static_cast<uint16_t>(y)]});
+      TurnBandRowOf({{to, band.segment}, ScanLineTable[y]});
     }
   }
 }
