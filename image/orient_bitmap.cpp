@@ -97,10 +97,9 @@ void TurnBlocksOf(const TurnBlocks& t) {
 // byte turns into result rows past the width, which are not written.
 void QuarterTurn(const Source& s, FarPtr result, uint16_t resultRowBytes, bool clockwise) {
   const auto inside = static_cast<unsigned>(s.height - 8 * (resultRowBytes - 1));  // 1 to 8
-  const uint32_t insideHigh = inside >= 4 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> (8 * inside));
-  const uint32_t insideLow = inside >= 8   ? 0xFFFFFFFFu
-                             : inside <= 4 ? 0
-                                           : ~(0xFFFFFFFFu >> (8 * (inside - 4)));
+  const unsigned high = inside < 4 ? inside : 4;  // of the block's rows 0 to 3
+  const uint32_t insideHigh = 0xFFFFFFFFu << (8 * (4 - high));
+  const uint32_t insideLow = inside <= 4 ? 0 : 0xFFFFFFFFu << (8 * (8 - inside));
   const auto partial = static_cast<uint16_t>(clockwise ? 0 : resultRowBytes - 1);
   const auto resultStep = static_cast<uint16_t>(clockwise ? resultRowBytes : -resultRowBytes);
   TurnBlocks t{};
@@ -215,8 +214,9 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
   const bool quarter = turn == 1 || turn == 3;
   const uint16_t resultRowBytes = quarter ? RowBytes(h) : s;
   const uint16_t resultRows = quarter ? w : h;
-  if ((code & 4) && !Fits(s, h)) return {0, 0};
-  if (turn != 0 && !Fits(resultRowBytes, resultRows)) return {0, 0};
+  // The copy, and a result that is not a quarter turn, take s x h bytes.
+  if (((code & 4) || !quarter) && !Fits(s, h)) return {0, 0};
+  if (quarter && !Fits(resultRowBytes, resultRows)) return {0, 0};
 
   if (code & 4) {
     const FarPtr copy = device.saveBufferUpper;
