@@ -6,8 +6,7 @@
 // records go through FS, loaded by each access; GS holds the frame base for
 // the whole call. DOS and BIOS requests are software interrupts. The line
 // walkers, row writer, glyph writers and block turner are the assembly
-// ones of line_walk.S, row_writers.S, glyph_cells.S and turn_blocks.S, as
-// are the print band's turner; ScaleTable's quotients are string stores.
+// ones of line_walk.S, row_writers.S, glyph_cells.S and turn_blocks.S.
 #pragma once
 
 #include <cstdint>
@@ -131,8 +130,9 @@ extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
 extern "C" void cga_or_line_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
-// The block and band turners of turn_blocks.S.
+// The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
+// Its print band turner and the byte turners of bitmaps.
 extern "C" void cga_turn_band_row(const cga::BandRow& row);
 extern "C" void cga_mirror_rows(const cga::FarBytes& bytes);
 extern "C" void cga_reverse_bytes(const cga::FarBytes& bytes);
