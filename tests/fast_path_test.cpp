@@ -497,7 +497,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, FastPaths, ::testing::Values(false, true),
 // on even and odd rows and across the banks, against a reference of the
 // frame read pixel by pixel; band rows for rows off the screen are 0 and
 // SaveBuffer past the band keeps what it held.
-TEST_F(DrawingTest, PrintBandsOfEveryPixelInEveryPosition) {
+class BandTurners : public DrawingTest {};
+
+TEST_F(BandTurners, EveryPixelValueInEveryPositionOfEveryRow) {
   std::mt19937 random(24);
   Frame frame{};
   for (uint8_t& b : frame) b = static_cast<uint8_t>(random());
