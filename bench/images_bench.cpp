@@ -64,19 +64,23 @@ void BM_DrawBitmap(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBitmap)->Arg(0)->Arg(2);
 
-// A 16 x 16 image turned a quarter: orienting tests pixels one by one.
+// A 64 x 64 image of stripes in each orientation (0 as stored); items are
+// image pixels.
 void BM_DrawOrientedBitmap(benchmark::State& state) {
   CoreDriver d;
-  const std::vector<uint8_t> image(32, 0xA5);
+  std::vector<uint8_t> image(8 * 64);
+  for (size_t i = 0; i < image.size(); ++i)
+    image[i] = static_cast<uint8_t>(i % 3 == 0 ? 0xAA : 0x5F);
   const cga::FarPtr at = d.Place(image);
-  const AgainstMemset timer(state, 16 * 16);
+  const auto orientation = static_cast<uint8_t>(state.range(0));
+  const AgainstMemset timer(state, 64 * 64);
   for (auto _ : state) {
     cga::MoveTo(100, 100);
-    cga::DrawBitmapRel(at, 16, 2, 0, 0, 15, 15, 3);
+    cga::DrawBitmapRel(at, 64, 8, 0, 0, 63, 63, orientation);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_DrawOrientedBitmap);
+BENCHMARK(BM_DrawOrientedBitmap)->ArgName("orientation")->DenseRange(0, 7);
 
 // A full-screen save and restore; "vs_memcpy" sets each beside a memcpy
 // of the 16,000 bytes (the aim: at most 1.5).

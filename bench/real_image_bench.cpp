@@ -438,9 +438,9 @@ Workload Banner(host::Host&) {
   return {{}, {{bench::slot::ShowBanner, {}, {}}}, {}, 0};
 }
 
-// Eight 64 x 64 images of stripes, each placed by a move from the last;
-// orientation 0 as stored, 3 turned.
-template <int kOrientation>
+// Eight 64 x 64 images of stripes, each placed by a move from the last,
+// in one orientation (0 as stored), in paint or XOR mode.
+template <int kOrientation, bool kXor>
 Workload Bitmap(host::Host& h) {
   std::vector<uint8_t> image(8 * 64);
   for (size_t i = 0; i < image.size(); ++i)
@@ -454,6 +454,7 @@ Workload Bitmap(host::Host& h) {
                       {}});
     w.units += 64 * 64;
   }
+  if (kXor) w.setup.push_back({bench::slot::SetXorMode, {}, {}});
   w.reset.push_back({bench::slot::MoveTo, {0, 0}, {}});
   return w;
 }
@@ -665,10 +666,20 @@ void BM_Real_ShowBanner(benchmark::State& state) {
 }
 BENCHMARK(BM_Real_ShowBanner)->Iterations(1);
 
+// Target: every orientation within 1.5 x the instructions of orientation 0.
 void BM_Real_DrawBitmapRel(benchmark::State& state) {
-  Measure(state, state.range(0) == 0 ? Bitmap<0> : Bitmap<3>);
+  constexpr WorkloadFor kPaint[] = {Bitmap<0, false>, Bitmap<1, false>, Bitmap<2, false>,
+                                    Bitmap<3, false>, Bitmap<4, false>, Bitmap<5, false>,
+                                    Bitmap<6, false>, Bitmap<7, false>};
+  constexpr WorkloadFor kXor[] = {Bitmap<0, true>, Bitmap<1, true>, Bitmap<2, true>,
+                                  Bitmap<3, true>, Bitmap<4, true>, Bitmap<5, true>,
+                                  Bitmap<6, true>, Bitmap<7, true>};
+  Measure(state, (state.range(1) == 0 ? kPaint : kXor)[state.range(0)]);
 }
-BENCHMARK(BM_Real_DrawBitmapRel)->ArgName("orientation")->Arg(0)->Arg(3)->Iterations(1);
+BENCHMARK(BM_Real_DrawBitmapRel)
+    ->ArgNames({"orientation", "xor"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->Iterations(1);
 
 void BM_Real_DrawGrid(benchmark::State& state) {
   Measure(state, Grid, 1, "dot");

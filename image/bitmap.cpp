@@ -11,8 +11,9 @@ namespace cga {
 
 namespace {
 
-// Device pixels for a positive world amount, rounded up; 0 otherwise.
-int32_t ClipPixels(int32_t amount, int32_t factor) {
+// Device pixels for a positive world amount, rounded up; 0 otherwise. Not
+// inlined: its four uses take less room as calls.
+[[gnu::noinline]] int32_t ClipPixels(int32_t amount, int32_t factor) {
   return amount > 0 ? (amount + factor - 1) / factor : 0;
 }
 

@@ -46,7 +46,6 @@ uint8_t Reversed(uint8_t b) {
 struct Source {
   FarPtr image;
   uint16_t width, height, rowBytes;
-  uint8_t lastMask;  // the pixels of the last byte of a row inside the width
 };
 
 // The blocks of `t` as the generic block turner turns them
@@ -92,54 +91,101 @@ void TurnBlocksOf(const TurnBlocks& t) {
 // read from its bottom one up and the block rows are counted from the
 // bottom of the image, whose last result byte holds the image's first
 // rows; counter-clockwise (turn 1) result row w - 1 - x holds source column
-// x read from the top down. A block's rows outside the image are read
-// where they would lie and cleared. The padding of a row's last byte turns
-// into result rows past the width, which are not written.
+// x read from the top down. Only the block row of the image's last rows
+// (its first one clockwise) can reach past them: its rows from `inside` on
+// are read where they would lie and cleared. The padding of a row's last
+// byte turns into result rows past the width, which are not written.
 void QuarterTurn(const Source& s, FarPtr result, uint16_t resultRowBytes, bool clockwise) {
-  const auto pad = static_cast<int16_t>(resultRowBytes * 8 - s.height);  // clockwise
+  const auto inside = static_cast<unsigned>(s.height - 8 * (resultRowBytes - 1));  // 1 to 8
+  const unsigned high = inside < 4 ? inside : 4;  // of the block's rows 0 to 3
+  const uint32_t insideHigh = 0xFFFFFFFFu << (8 * (4 - high));
+  const uint32_t insideLow = inside <= 4 ? 0 : 0xFFFFFFFFu << (8 * (8 - inside));
+  const auto partial = static_cast<uint16_t>(clockwise ? 0 : resultRowBytes - 1);
   const auto resultStep = static_cast<uint16_t>(clockwise ? resultRowBytes : -resultRowBytes);
   TurnBlocks t{};
-  t.source.segment = s.image.segment;
-  t.result.segment = result.segment;
+  t.source = s.image;
+  t.result = result;
   t.sourceStep = static_cast<uint16_t>(clockwise ? -s.rowBytes : s.rowBytes);
   t.resultStep = resultStep;
   t.blockStep = static_cast<uint16_t>(8 * resultStep);
   t.blocks = s.rowBytes;
   t.lastBytes = static_cast<uint16_t>(s.width - 8 * (s.rowBytes - 1));
-  const auto firstRow = static_cast<uint16_t>(clockwise ? 0 : s.width - 1);
+  // Row k of the first block row is source row k, or inside - 1 - k
+  // clockwise; its first result byte the first of result row w - 1, or
+  // the last of result row 0 clockwise.
+  if (clockwise) {
+    t.source.offset = static_cast<uint16_t>(t.source.offset + (inside - 1) * s.rowBytes);
+    t.result.offset = static_cast<uint16_t>(t.result.offset + resultRowBytes - 1);
+  } else {
+    t.result.offset = static_cast<uint16_t>(t.result.offset + (s.width - 1) * resultRowBytes);
+  }
   for (uint16_t by = 0; by < resultRowBytes; ++by) {
-    // Row k of the block is source row top + k, or top - k clockwise.
-    const auto top = static_cast<int16_t>(clockwise ? 8 * by + 7 - pad : 8 * by);
-    t.keepHigh = t.keepLow = 0;
-    for (int k = 0; k < 8; ++k) {
-      const auto y = static_cast<int16_t>(clockwise ? top - k : top + k);
-      const uint32_t keep = y >= 0 && y < s.height ? 0xFF : 0;
-      (k < 4 ? t.keepHigh : t.keepLow) = (k < 4 ? t.keepHigh : t.keepLow) << 8 | keep;
-    }
-    t.source.offset = static_cast<uint16_t>(s.image.offset + top * s.rowBytes);
-    t.result.offset = static_cast<uint16_t>(result.offset + firstRow * resultRowBytes +
-                                            (clockwise ? resultRowBytes - 1 - by : by));
+    t.keepHigh = by == partial ? insideHigh : 0xFFFFFFFFu;
+    t.keepLow = by == partial ? insideLow : 0xFFFFFFFFu;
     TurnBlocksOf(t);
+    t.source.offset = static_cast<uint16_t>(t.source.offset + 8 * s.rowBytes);
+    t.result.offset = static_cast<uint16_t>(t.result.offset + (clockwise ? -1 : 1));
+  }
+}
+
+// The copies of `b` as the generic byte turners make them
+// (turn_blocks.hpp).
+void MirrorRows(const FarBytes& b) {
+  uint16_t from = b.from.offset, to = b.to.offset;
+  for (uint16_t y = b.rows; y != 0; --y, from = static_cast<uint16_t>(from - 2 * b.rowBytes)) {
+    for (uint16_t i = b.rowBytes; i != 0; --i) {
+      Platform::farWrite8({to++, b.to.segment}, 0, Platform::farRead8({from++, b.from.segment}));
+    }
+  }
+}
+
+void ReverseBytes(const FarBytes& b) {
+  uint16_t from = b.from.offset, to = b.to.offset;
+  for (auto n = static_cast<uint16_t>(b.rowBytes * b.rows); n != 0; --n) {
+    Platform::farWrite8({to++, b.to.segment}, 0,
+                        Reversed(Platform::farRead8({from--, b.from.segment})));
+  }
+}
+
+// By the platform's byte turners where it has them.
+template <class P = Platform>
+void MirrorRowsOf(const FarBytes& b) {
+  if constexpr (platform::ByteTurners<P>) {
+    P::mirrorRows(b);
+  } else {
+    MirrorRows(b);
+  }
+}
+
+template <class P = Platform>
+void ReverseBytesOf(const FarBytes& b) {
+  if constexpr (platform::ByteTurners<P>) {
+    P::reverseBytes(b);
+  } else {
+    ReverseBytes(b);
   }
 }
 
 // A half turn: result row h - 1 - y is source row y with its pixels in
-// reverse order. Reversing all of a row's bytes puts its padding first;
-// the bytes are then shifted left by the padding.
+// reverse order. All the image's bytes in reverse order, each reversed,
+// give exactly that for rows of whole bytes; otherwise each row then starts
+// with its padding, and its bytes are shifted left by the padding.
 void HalfTurn(const Source& s, FarPtr result) {
+  const auto bytes = static_cast<uint16_t>(s.rowBytes * s.height);
+  ReverseBytesOf({{static_cast<uint16_t>(s.image.offset + bytes - 1), s.image.segment},
+                  result,
+                  s.rowBytes,
+                  s.height});
   const auto pad = static_cast<unsigned>(s.rowBytes * 8 - s.width);
-  for (uint16_t y = 0; y < s.height; ++y) {
-    const auto from = static_cast<uint16_t>(y * s.rowBytes);
-    const auto to = static_cast<uint16_t>((s.height - 1 - y) * s.rowBytes);
-    unsigned next = Reversed(static_cast<uint8_t>(
-        Platform::farRead8(s.image, static_cast<uint16_t>(from + s.rowBytes - 1)) & s.lastMask));
+  if (pad == 0) return;
+  for (uint16_t at = 0; at < bytes; at = static_cast<uint16_t>(at + s.rowBytes)) {
     for (uint16_t j = 0; j < s.rowBytes; ++j) {
-      const unsigned current = next;
-      next = j + 1 < s.rowBytes ? Reversed(Platform::farRead8(
-                                      s.image, static_cast<uint16_t>(from + s.rowBytes - 2 - j)))
-                                : 0;
-      Platform::farWrite8(result, static_cast<uint16_t>(to + j),
-                          static_cast<uint8_t>((current << 8 | next) >> (8 - pad)));
+      const auto to = static_cast<uint16_t>(at + j);
+      const unsigned next =
+          j + 1 < s.rowBytes ? Platform::farRead8(result, static_cast<uint16_t>(to + 1)) : 0;
+      Platform::farWrite8(
+          result, to,
+          static_cast<uint8_t>(Platform::farRead8(result, to) << pad | next >> (8 - pad)));
     }
   }
 }
@@ -168,25 +214,20 @@ FarPtr OrientBitmap(FarPtr source, int16_t lastColumn, int16_t lastRow, uint8_t 
   const bool quarter = turn == 1 || turn == 3;
   const uint16_t resultRowBytes = quarter ? RowBytes(h) : s;
   const uint16_t resultRows = quarter ? w : h;
-  if ((code & 4) && !Fits(s, h)) return {0, 0};
-  if (turn != 0 && !Fits(resultRowBytes, resultRows)) return {0, 0};
+  // The copy, and a result that is not a quarter turn, take s x h bytes.
+  if (((code & 4) || !quarter) && !Fits(s, h)) return {0, 0};
+  if (quarter && !Fits(resultRowBytes, resultRows)) return {0, 0};
 
   if (code & 4) {
     const FarPtr copy = device.saveBufferUpper;
-    for (uint16_t y = 0; y < h; ++y) {
-      const uint16_t from = static_cast<uint16_t>((h - 1 - y) * s);
-      for (uint16_t i = 0; i < s; ++i) {
-        Platform::farWrite8(copy, static_cast<uint16_t>(y * s + i),
-                            Platform::farRead8(source, static_cast<uint16_t>(from + i)));
-      }
-    }
+    MirrorRowsOf(
+        {{static_cast<uint16_t>(source.offset + (h - 1) * s), source.segment}, copy, s, h});
     if (turn == 0) return copy;
     source = copy;
   }
 
   const FarPtr result = device.saveBuffer;
-  const auto tail = static_cast<uint8_t>(0xFF << ((8 - w % 8) % 8));
-  const Source image{source, w, h, s, tail};
+  const Source image{source, w, h, s};
   if (quarter) {
     QuarterTurn(image, result, resultRowBytes, turn == 3);
   } else {

@@ -1,7 +1,9 @@
-// A row of 8 x 8 pixel blocks of a quarter turn as the block turners take
-// it, and the generic block turner, which defines what a turner must do; a
-// platform with a faster one of its own (platform::BlockTurners) has it
-// used instead.
+// What the turners take: a row of 8 x 8 pixel blocks of a quarter turn
+// (TurnBlocks), the bytes a mirror or a half turn copies (FarBytes), and a
+// screen row of a print band (BandRow). The generic turners (image/
+// orient_bitmap.cpp, image/screen_save.cpp) define what a turner must do; a
+// platform with faster ones of its own (platform::BlockTurners,
+// platform::ByteTurners, platform::BandTurners) has them used instead.
 //
 // Each block is one byte of eight source rows: its rows are read from the
 // source, cleared where they lie outside the image, and turned about the
@@ -30,7 +32,28 @@ struct TurnBlocks {
   uint32_t keepLow;   // rows 4 to 7
 };
 
-// The driver file's turner takes the offsets of these fields from
+// Bytes copied from one far area to another, `rows` rows of `rowBytes`
+// bytes (both 1 or more). A mirror top to bottom copies the rows in
+// reverse order, each as it is, from the source's last row up. A reversal
+// copies the bytes in reverse order, from the last one down, each byte's
+// bits reversed: the whole image so is turned half round, its rows of
+// whole bytes.
+struct FarBytes {
+  FarPtr from;  // the source's first byte: of its last row for a mirror, its last for a reversal
+  FarPtr to;    // the copy's first byte
+  uint16_t rowBytes;
+  uint16_t rows;
+};
+
+// A screen row turned into a print band row of one bit a pixel: the row's
+// 80 frame bytes give 40 band bytes, frame bytes 2k and 2k + 1 band byte k
+// (the first in bits 7 to 4), a bit set where the pixel is not 0.
+struct BandRow {
+  FarPtr band;        // the band row's first byte
+  uint16_t position;  // biased frame offset of the screen row's byte 0
+};
+
+// The driver file's turners take the offsets of these fields from
 // platform/real/assembly_facts.cpp.
 
 }  // namespace cga

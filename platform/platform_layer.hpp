@@ -12,6 +12,10 @@
 //                    generic ones of raster/ run
 //   GlyphWriters     optional faster forms of the glyph writer of text/
 //   BlockTurners     and of the block turner of image/
+//   ByteTurners      and of the byte copies that mirror and half turn
+//                    a bitmap
+//   BandTurners      and of the print band's turner of image/
+//   QuotientWriters  and of the writer of ScaleTable's quotients of state/
 #pragma once
 
 #include <concepts>
@@ -26,6 +30,8 @@ namespace cga {
 struct DriverData;
 struct CellRun;
 struct TurnBlocks;
+struct BandRow;
+struct FarBytes;
 }  // namespace cga
 
 namespace platform {
@@ -131,6 +137,31 @@ concept GlyphWriters = requires(const cga::CellRun& run) {
 template <class P>
 concept BlockTurners = requires(const cga::TurnBlocks& blocks) {
   { P::turnBlocks(blocks) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own copies of a bitmap's rows in reverse order
+// and of its bytes in reverse order with their bits reversed
+// (image/turn_blocks.hpp states what they do).
+template <class P>
+concept ByteTurners = requires(const cga::FarBytes& bytes) {
+  { P::mirrorRows(bytes) } -> std::same_as<void>;
+  { P::reverseBytes(bytes) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own turner of a screen row into a print band row
+// (image/turn_blocks.hpp states what it does).
+template <class P>
+concept BandTurners = requires(const cga::BandRow& row) {
+  { P::turnBandRow(row) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writer of ScaleTable's quotients: from entry
+// 0 of the table at `segment`, for each value v from 0 to distinct - 1,
+// `factor` consecutive words equal to v (factor, distinct >= 1, their
+// product at most 32,767; state/scale.cpp has the generic form).
+template <class P>
+concept QuotientWriters = requires(uint16_t segment, uint16_t factor, uint16_t distinct) {
+  { P::writeQuotients(segment, factor, distinct) } -> std::same_as<void>;
 };
 
 }  // namespace platform

@@ -13,17 +13,30 @@ bool TableFits(const GraphicsState& g, int16_t factor) {
   return g.tableSegment != 0 && ScaleTableSpan(factor, Data().device.xExtent) <= g.tableEntries;
 }
 
-// Writes entry i = i / F from entry 0 for the factor's whole span; the
-// entries above the span keep what they held.
-void BuildScaleTable(uint16_t segment, int16_t factor) {
-  const int32_t span = ScaleTableSpan(factor, Data().device.xExtent);
+// Writes entry i = i / F from entry 0 for the factor's whole span: for
+// each of the span's distinct quotients, F words.
+void WriteQuotients(uint16_t segment, uint16_t factor, uint16_t distinct) {
   const FarPtr table{0, segment};
   uint16_t offset = 0;
-  for (int32_t quotient = 0; quotient * factor < span; ++quotient) {
-    for (int16_t k = 0; k < factor; ++k) {
-      Platform::farWriteAligned16(table, offset, static_cast<uint16_t>(quotient));
+  for (uint16_t quotient = 0; quotient < distinct; ++quotient) {
+    for (uint16_t k = 0; k < factor; ++k) {
+      Platform::farWriteAligned16(table, offset, quotient);
       offset = static_cast<uint16_t>(offset + 2);
     }
+  }
+}
+
+// The entries above the span keep what they held. By the platform's
+// writer where it has one (P is this build's platform, a parameter so that
+// only the form it has is compiled).
+template <class P = Platform>
+void BuildScaleTable(uint16_t segment, int16_t factor) {
+  const auto f = static_cast<uint16_t>(factor);
+  const auto distinct = static_cast<uint16_t>(ScaleTableSpan(factor, Data().device.xExtent) / f);
+  if constexpr (platform::QuotientWriters<P>) {
+    P::writeQuotients(segment, f, distinct);
+  } else {
+    WriteQuotients(segment, f, distinct);
   }
 }
 

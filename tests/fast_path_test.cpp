@@ -5,7 +5,9 @@
 // the generic walkers and writers of raster/, the driver file with its
 // assembly ones: the same cases on both drivers hold both forms to one
 // reference, over every direction, write mode, length class, position in
-// a byte and bank of the first row.
+// a byte and bank of the first row. The same holds for the print band's
+// turners and ScaleTable's quotient writers (image/, state/ and the
+// driver file's assembly), checked against the frame and the quotients.
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -459,8 +461,154 @@ TEST_P(FastPaths, BitmapTextOfEveryCodeFromEveryPosition) {
   }
 }
 
+// A source of w x h pixels (rows of (w - 1) / 8 + 1 bytes, padding bits
+// included) as orientation code 1 to 7 turns it: the image drawn, in the
+// bitmap format, with its bytes per row and rows.
+struct TurnedImage {
+  std::vector<uint8_t> bytes;
+  int rowBytes, rows;
+};
+
+TurnedImage ReferenceTurn(const std::vector<uint8_t>& source, int w, int h, int code) {
+  const int s = (w - 1) / 8 + 1;
+  if (code == 6) {  // the copy mirrored top to bottom, padding and all
+    TurnedImage copy{{}, s, h};
+    for (int y = h - 1; y >= 0; --y) {
+      copy.bytes.insert(copy.bytes.end(), source.begin() + y * s, source.begin() + (y + 1) * s);
+    }
+    return copy;
+  }
+  const bool quarter = code % 2 == 1;
+  TurnedImage t{{}, quarter ? (h - 1) / 8 + 1 : s, quarter ? w : h};
+  t.bytes.assign(static_cast<size_t>(t.rowBytes * t.rows), 0);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if ((source[static_cast<size_t>(y * s + x / 8)] << x % 8 & 0x80) == 0) continue;
+      const int X = w - 1 - x, Y = h - 1 - y;
+      const Pixel to[] = {{x, y}, {y, X}, {X, Y}, {Y, x}, {X, y}, {y, x}, {x, Y}, {Y, X}};
+      const Pixel p = to[code];
+      t.bytes[static_cast<size_t>(p.y * t.rowBytes + p.x / 8)] |=
+          static_cast<uint8_t>(0x80 >> p.x % 8);
+    }
+  }
+  return t;
+}
+
+// The turners of bitmaps (blocks, mirrored rows, reversed bytes) on
+// sources of whole and part blocks, whole bytes and padded rows: SaveBuffer
+// holds the turned image and, for codes 4 to 7, the copy mirrored top to
+// bottom; the frame the turned image's pixels, each combined once.
+TEST_P(FastPaths, BitmapsTurnedEveryWayFromWholeAndPartBlocks) {
+  constexpr int kSizes[][2] = {{64, 64}, {8, 8}, {16, 3}, {13, 5}, {3, 19}, {24, 17}, {41, 2}};
+  std::mt19937 random(5);
+  int drawn = 0;
+  for (const auto& size : kSizes) {
+    const int w = size[0], rows = size[1], s = (w - 1) / 8 + 1;
+    std::vector<uint8_t> source(static_cast<size_t>(s * rows));
+    for (uint8_t& b : source) b = static_cast<uint8_t>(random());
+    for (int code = 1; code < 8; ++code) {
+      const TurnedImage t = ReferenceTurn(source, w, rows, code);
+      const Colour c = kColours[drawn++ % 3];
+      Op("SetColour", {c.host});
+      Op("MoveTo", {40, 20});
+      const host::Value inputs[] = {host::Value::record(source), host::Value::of(t.rows),
+                                    host::Value::of(t.rowBytes), host::Value::of(0),
+                                    host::Value::of(0),          host::Value::of(w - 1),
+                                    host::Value::of(rows - 1),   host::Value::of(code)};
+      h().invoke("DrawBitmapRel", inputs);
+      std::ostringstream what;
+      what << w << " x " << rows << " code " << code;
+      const uint16_t save = DriverState().device.saveBuffer.segment;
+      const uint16_t at = code == 6 ? 0x2000 : 0;
+      for (size_t i = 0; i < t.bytes.size(); ++i) {
+        ASSERT_EQ(pc().memory().read8(save, static_cast<uint16_t>(at + i)), t.bytes[i])
+            << what.str() << ": turned byte " << i;
+      }
+      if (code >= 4) {
+        const TurnedImage copy = ReferenceTurn(source, w, rows, 6);
+        for (size_t i = 0; i < copy.bytes.size(); ++i) {
+          ASSERT_EQ(pc().memory().read8(save, static_cast<uint16_t>(0x2000 + i)), copy.bytes[i])
+              << what.str() << ": mirrored byte " << i;
+        }
+      }
+      std::vector<Pixel> pixels;
+      for (int y = 0; y < t.rows; ++y) {
+        for (int x = 0; x < 8 * t.rowBytes; ++x) {
+          if (t.bytes[static_cast<size_t>(y * t.rowBytes + x / 8)] << x % 8 & 0x80) {
+            pixels.push_back({40 + x, 20 + y});
+          }
+        }
+      }
+      ExpectColour(pixels, c.value);
+      ASSERT_TRUE(Matches(pixels, what.str()));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FastPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Xor" : "Paint"; });
+
+// The band turners: every pixel value in every position of a frame byte,
+// on even and odd rows and across the banks, against a reference of the
+// frame read pixel by pixel; band rows for rows off the screen are 0 and
+// SaveBuffer past the band keeps what it held.
+class BandTurners : public DrawingTest {};
+
+TEST_F(BandTurners, EveryPixelValueInEveryPositionOfEveryRow) {
+  std::mt19937 random(24);
+  Frame frame{};
+  for (uint8_t& b : frame) b = static_cast<uint8_t>(random());
+  for (int x = 0; x < 256; ++x) SetPixel(frame, x, 7, x / 4 % 4);  // 0, 0, 0, 0, 1, ...
+  for (size_t i = 0; i < frame.size(); ++i) pc().memory().write8(sim::kCgaMemory + i, frame[i]);
+  const uint16_t save = DriverState().device.saveBuffer.segment;
+  constexpr int kBands[][2] = {{0, 200}, {7, 1}, {1, 3}, {-3, 6}, {196, 8}, {-2, 205}, {250, 2}};
+  for (const auto& band : kBands) {
+    const int first = band[0], count = band[1];
+    pc().memory().fill(sim::linear(save, 0), 0x4000, 0xA5);
+    Op("GetPrintBand", {first, count});
+    std::vector<uint8_t> expected(static_cast<size_t>(40 * count), 0);
+    for (int r = 0; r < count; ++r) {
+      const int y = first + r;
+      if (y < 0 || y > 199) continue;
+      for (int x = 0; x < 320; ++x) {
+        if (PixelAt(frame, x, y) != 0)
+          expected[static_cast<size_t>(40 * r + x / 8)] |= 0x80 >> x % 8;
+      }
+    }
+    expected.resize(expected.size() + 40, 0xA5);
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(pc().memory().read8(save, static_cast<uint16_t>(i)), expected[i])
+          << "band (" << first << ", " << count << ") byte " << i;
+    }
+  }
+}
+
+// The quotient writers: ScaleTable for factors small and large, each
+// after another, holds i / F over the factor's span and what the factor
+// before left above it.
+class QuotientWriters : public DrawingTest {
+ protected:
+  void SetUp() override { OpenForDrawing(32767); }
+};
+
+TEST_F(QuotientWriters, EveryFactorWritesItsSpanAndNothingAbove) {
+  uint16_t table = 0;  // the driver's block that is not SaveBuffer
+  for (uint16_t s : pc().driverBlocks()) {
+    if (pc().memory().read16(static_cast<uint16_t>(s - 1), 3) != 1024) table = s;
+  }
+  ASSERT_NE(table, 0);
+  std::vector<uint16_t> expected(32768);
+  for (uint32_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<uint16_t>(i);
+  for (int factor : {2, 3, 5, 7, 64, 102, 103, 205, 1000, 16383, 16384, 32767, 4}) {
+    Scale(factor);
+    const int distinct = factor * 320 <= 32767 ? 320 : 32767 / factor;
+    for (int i = 0; i < distinct * factor; ++i) expected[static_cast<size_t>(i)] = i / factor;
+    for (uint32_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(pc().memory().read16(table, static_cast<uint16_t>(2 * i)), expected[i])
+          << "factor " << factor << " entry " << i;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace cgatest

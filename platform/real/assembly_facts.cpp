@@ -20,7 +20,9 @@
 
 namespace {
 
+using cga::BandRow;
 using cga::CellRun;
+using cga::FarBytes;
 using cga::LineSteps;
 using cga::SpanRows;
 using cga::TurnBlocks;
@@ -81,6 +83,13 @@ constexpr Fact kFacts[] = {
     {"CGA_TURN_KEEP_HIGH", offsetof(TurnBlocks, keepHigh)},
     {"CGA_TURN_KEEP_LOW", offsetof(TurnBlocks, keepLow)},
     {"CGA_FIRST_GLYPH_CODE", cga::kFirstGlyphCode},
+    {"CGA_BAND_ROW_BAND", offsetof(BandRow, band)},
+    {"CGA_BAND_ROW_POSITION", offsetof(BandRow, position)},
+    {"CGA_BYTES_PER_ROW", cga::kBytesPerRow},
+    {"CGA_FAR_BYTES_FROM", offsetof(FarBytes, from)},
+    {"CGA_FAR_BYTES_TO", offsetof(FarBytes, to)},
+    {"CGA_FAR_BYTES_ROW_BYTES", offsetof(FarBytes, rowBytes)},
+    {"CGA_FAR_BYTES_ROWS", offsetof(FarBytes, rows)},
 };
 
 // The walkers load these fields as double words and bytes.
@@ -96,6 +105,11 @@ static_assert(sizeof(SpanRows::row) == 2 && sizeof(SpanRows::x1) == 2 &&
 // The block turner loads the far pointers' offset and segment words.
 static_assert(offsetof(cga::FarPtr, offset) == 0 && offsetof(cga::FarPtr, segment) == 2);
 static_assert(sizeof(TurnBlocks::keepHigh) == 4 && sizeof(TurnBlocks::blocks) == 2);
+// The band turner loads the band as a far pointer (offset, then segment) and the position as a
+// word; the frame is read a double word at a time.
+static_assert(sizeof(BandRow::position) == 2);
+static_assert(sizeof(FarBytes::rowBytes) == 2 && sizeof(FarBytes::rows) == 2);
+static_assert(cga::kBytesPerRow % 4 == 0);
 static_assert(sizeof(CellRun::codes) == 4 && sizeof(CellRun::font) == 4);
 static_assert(sizeof(CellRun::row[0]) == 2 && sizeof(CellRun::carry[0]) == 2 &&
               sizeof(CellRun::fill) == 2 && sizeof(CellRun::count) == 2 &&

@@ -132,6 +132,10 @@ extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
+// Its print band turner and the byte turners of bitmaps.
+extern "C" void cga_turn_band_row(const cga::BandRow& row);
+extern "C" void cga_mirror_rows(const cga::FarBytes& bytes);
+extern "C" void cga_reverse_bytes(const cga::FarBytes& bytes);
 // The glyph writers of glyph_cells.S.
 extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
 extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
@@ -207,6 +211,23 @@ struct RealPlatform {
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
+  static void turnBandRow(const cga::BandRow& row) { cga_turn_band_row(row); }
+  static void mirrorRows(const cga::FarBytes& bytes) { cga_mirror_rows(bytes); }
+  static void reverseBytes(const cga::FarBytes& bytes) { cga_reverse_bytes(bytes); }
+  // ScaleTable's quotients: a string store of `factor` words for each one,
+  // through ES, which the compiled code otherwise holds equal to DS.
+  static void writeQuotients(uint16_t segment, uint16_t factor, uint16_t distinct) {
+    uint32_t to = 0, count, value = 0;
+    asm volatile(
+        "pushw %%es\n\tmovw %w[segment], %%es\n"
+        "1:\tmovl %[factor], %%ecx\n\trep stosw\n\tincl %%eax\n\t"
+        "cmpl %[distinct], %%eax\n\tjb 1b\n\t"
+        "popw %%es"
+        : "+D"(to), "=&c"(count), "+a"(value)
+        : [segment] "r"(segment), [factor] "r"(static_cast<uint32_t>(factor)),
+          [distinct] "r"(static_cast<uint32_t>(distinct))
+        : "cc");
+  }
   static void orCells(const cga::CellRun& run) {
     run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
   }
@@ -221,5 +242,8 @@ static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
 static_assert(GlyphWriters<RealPlatform>);
 static_assert(BlockTurners<RealPlatform>);
+static_assert(BandTurners<RealPlatform>);
+static_assert(ByteTurners<RealPlatform>);
+static_assert(QuotientWriters<RealPlatform>);
 
 }  // namespace platform::real

@@ -1,5 +1,7 @@
-// The block turner of the driver file, the faster form of that of
-// image/orient_bitmap.cpp: a row of 8 x 8 pixel blocks of a quarter turn
+// The turners of the driver file (image/turn_blocks.hpp), the faster forms
+// of those of image/orient_bitmap.cpp and image/screen_save.cpp.
+//
+// The block turner: a row of 8 x 8 pixel blocks of a quarter turn
 // (a TurnBlocks record, whose address comes in EAX, image/turn_blocks.hpp),
 // each block's eight bytes read, turned about its diagonal in two double
 // words and written. FS holds the source's segment and ES the result's
@@ -115,5 +117,129 @@ cga_turn_blocks:
         shll    $8, %edx
         loop    6b
         jmp     4b
+
+// The band turner: a screen row into a print band row (a BandRow record,
+// whose address comes in EAX), a double word of four frame bytes (sixteen
+// pixels) at a time into a word of two band bytes. ES holds the band's
+// segment while it runs and is given back; ESI and EDI are kept.
+//
+// SI is the frame byte (in GS), DI the band byte, CX the double words left.
+        .section .text.cga_turn_band_row, "ax"
+        .globl  cga_turn_band_row
+cga_turn_band_row:
+        pushl   %esi
+        pushl   %edi
+        pushw   %es
+        movl    %eax, %esi
+        lesw    CGA_BAND_ROW_BAND(%si), %di
+        movw    CGA_BAND_ROW_POSITION(%si), %si
+        movw    $CGA_BYTES_PER_ROW / 4, %cx
+        // Each pixel's two bits ORed into the lower one, then the four
+        // pixels of each byte gathered into its low nibble, the leftmost in
+        // bit 3.
+1:      movl    %gs:(%si), %eax
+        movl    %eax, %edx
+        shrl    $1, %edx
+        orl     %edx, %eax
+        andl    $0x55555555, %eax
+        movl    %eax, %edx
+        shrl    $1, %edx
+        orl     %edx, %eax
+        andl    $0x33333333, %eax
+        movl    %eax, %edx
+        shrl    $2, %edx
+        orl     %edx, %eax
+        andl    $0x0F0F0F0F, %eax
+        // Nibbles n0 to n3 of the bytes in the order read: AL takes
+        // n0 n1 and bits 16 to 23 n2 n3, which go to AH.
+        movl    %eax, %edx
+        shll    $4, %eax
+        shrl    $8, %edx
+        orl     %edx, %eax
+        movl    %eax, %edx
+        shrl    $16, %edx
+        movb    %dl, %ah
+        stosw
+        addw    $4, %si
+        loop    1b
+        popw    %es
+        popl    %edi
+        popl    %esi
+        retl
+
+// The byte turners (a FarBytes record, whose address comes in EAX): the
+// mirror's rows copied by string moves, four bytes a step; and the
+// reversal, a byte at a time, each byte's nibbles swapped and each
+// reversed through a table. FS or DS holds the source's segment and ES
+// the copy's while they run; DS and ES are given back, and EBX, ESI and
+// EDI kept.
+        .section .text.cga_mirror_rows, "ax"
+        .globl  cga_mirror_rows
+cga_mirror_rows:
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushw   %ds
+        pushw   %es
+        movl    %eax, %ebx
+        movw    CGA_FAR_BYTES_ROWS(%bx), %dx
+        movw    CGA_FAR_BYTES_ROW_BYTES(%bx), %ax
+        lesw    CGA_FAR_BYTES_TO(%bx), %di
+        ldsw    CGA_FAR_BYTES_FROM(%bx), %si
+        movw    %ax, %bx
+        shrw    $2, %bx                 // BX: the row's double words, AX its bytes
+1:      movw    %bx, %cx
+        rep movsl
+        movw    %ax, %cx
+        andw    $3, %cx
+        rep movsb
+        subw    %ax, %si                // back over this row and the one above
+        subw    %ax, %si
+        decw    %dx
+        jnz     1b
+        popw    %es
+        popw    %ds
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        retl
+
+        .section .text.cga_reverse_bytes, "ax"
+        .globl  cga_reverse_bytes
+cga_reverse_bytes:
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushw   %es
+        movl    %eax, %ebx
+        movw    CGA_FAR_BYTES_ROW_BYTES(%bx), %ax
+        mulw    CGA_FAR_BYTES_ROWS(%bx)
+        movw    %ax, %cx                // every byte of every row
+        lesw    CGA_FAR_BYTES_TO(%bx), %di
+        lfsw    CGA_FAR_BYTES_FROM(%bx), %si
+        movw    $reversed_nibbles, %bx
+1:      movb    %fs:(%si), %al
+        decw    %si
+        movb    %al, %ah
+        andb    $0x0F, %al
+        xlatb   %cs:(%bx)               // the low nibble reversed, made the high one
+        shlb    $4, %al
+        shrb    $4, %ah
+        xchgb   %al, %ah
+        xlatb   %cs:(%bx)               // and the high one reversed, made the low one
+        orb     %ah, %al
+        stosb
+        loop    1b
+        popw    %es
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        retl
+
+        .section .rodata.cga_reverse_bytes, "a"
+// Entry n: the four bits of n in reverse order.
+reversed_nibbles:
+        .byte   0x0, 0x8, 0x4, 0xC, 0x2, 0xA, 0x6, 0xE
+        .byte   0x1, 0x9, 0x5, 0xD, 0x3, 0xB, 0x7, 0xF
 
         .section .note.GNU-stack, "", @progbits
