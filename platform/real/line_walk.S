@@ -1,9 +1,11 @@
-// The solid line walkers of the driver file, the faster forms of those of
+// The line walkers of the driver file, the faster forms of those of
 // raster/line_walkers.hpp: a LineSteps record (raster/line_steps.hpp), whose
 // address comes in EAX, walked over the frame. Lines walked right gather
-// the pixels of each byte and combine the byte once when the walk leaves
-// it; lines walked down combine every pixel. GS holds the frame base. EBX,
-// ESI, EDI and EBP are kept for the compiled code.
+// the pixels of each byte and put the byte in once when the walk leaves
+// it (a dashed line's too, in the colour of its on pixels); lines walked
+// down combine every pixel, dashed ones those of two rows in every four.
+// GS holds the frame base. EBX, ESI, EDI and EBP are kept for the compiled
+// code.
 #include "platform/real/assembly_facts.h"
 
         .code16
