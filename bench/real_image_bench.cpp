@@ -280,6 +280,21 @@ Workload BusLines(host::Host&) {
   return RandomLines(bench::slot::DrawBusLine);
 }
 
+// The same lines in XOR mode.
+Workload InXorMode(Workload w) {
+  w.setup.push_back({bench::slot::SetXorMode, {}, {}});
+  return w;
+}
+Workload SolidLinesXor(host::Host& h) {
+  return InXorMode(SolidLines(h));
+}
+Workload DashedLinesXor(host::Host& h) {
+  return InXorMode(DashedLines(h));
+}
+Workload BusLinesXor(host::Host& h) {
+  return InXorMode(BusLines(h));
+}
+
 Workload HorizontalLines(host::Host&) {
   Workload w{ScreenWindow(), {}, {}, 0};
   for (int y = 0; y < 200; ++y) {
@@ -595,6 +610,21 @@ void BM_Real_RandomBusLines(benchmark::State& state) {
   Measure(state, BusLines);
 }
 BENCHMARK(BM_Real_RandomBusLines)->Iterations(1);
+
+void BM_Real_RandomLinesXor(benchmark::State& state) {
+  Measure(state, SolidLinesXor);
+}
+BENCHMARK(BM_Real_RandomLinesXor)->Iterations(1);
+
+void BM_Real_RandomDashedLinesXor(benchmark::State& state) {
+  Measure(state, DashedLinesXor);
+}
+BENCHMARK(BM_Real_RandomDashedLinesXor)->Iterations(1);
+
+void BM_Real_RandomBusLinesXor(benchmark::State& state) {
+  Measure(state, BusLinesXor);
+}
+BENCHMARK(BM_Real_RandomBusLinesXor)->Iterations(1);
 
 void BM_Real_RandomRects(benchmark::State& state) {
   Measure(state, state.range(0) == 16 ? SmallRects : LargeRects);

@@ -117,6 +117,15 @@ concept LineWalkers = requires(const cga::LineSteps& steps) {
   { P::xorLineDown(steps) } -> std::same_as<void>;
 };
 
+// Optional: a platform's own walkers of a dashed line walked down (two
+// rows on, two off from the first; raster/line_walkers.hpp, WalkLineDown,
+// is the generic form), combining each pixel by OR or XOR.
+template <class P>
+concept DashWalkers = requires(const cga::LineSteps& steps) {
+  { P::orDashesDown(steps) } -> std::same_as<void>;
+  { P::xorDashesDown(steps) } -> std::same_as<void>;
+};
+
 // Optional: a platform's own writer of a narrow rectangle's rows (raster/
 // span_row_writer.hpp is the generic form).
 template <class P>

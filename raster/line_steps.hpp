@@ -65,27 +65,42 @@ inline int Distance(int a, int b) {
   };
 }
 
+// A line's steps and how they are walked.
+struct SteppedLine {
+  LineSteps steps;
+  LineWalk walk;
+};
+
 // Works out the steps of the line from (x1, y1) to (x2, y2), both ends
-// included, and calls walk(steps, LineWalkConstant<how it is walked>{}),
-// a 45-degree line walked as Diagonals says. Precondition: both ends on
-// the screen.
-template <LineWalk Diagonals, class Walk>
-[[gnu::always_inline]] inline void StepLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                            uint8_t fillByte, const Walk& walk) {
+// included, a 45-degree line walked as `diagonals` says. Precondition:
+// both ends on the screen.
+inline SteppedLine StepsOfLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t fillByte,
+                               LineWalk diagonals) {
   const int dx = Distance(x1, x2);
   const int dy = Distance(y1, y2);
-  if (Diagonals == LineWalk::Right ? dx >= dy : dx > dy) {
+  if (diagonals == LineWalk::Right ? dx >= dy : dx > dy) {
     if (x1 > x2) {
       std::swap(x1, x2);
       std::swap(y1, y2);
     }
-    walk(StepsFrom(x1, y1, dx, dy, y2 >= y1, fillByte), LineWalkConstant<LineWalk::Right>{});
+    return {StepsFrom(x1, y1, dx, dy, y2 >= y1, fillByte), LineWalk::Right};
+  }
+  if (y1 > y2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  return {StepsFrom(x1, y1, dy, dx, x2 >= x1, fillByte), LineWalk::Down};
+}
+
+// The same, calling walk(steps, LineWalkConstant<how it is walked>{}).
+template <LineWalk Diagonals, class Walk>
+[[gnu::always_inline]] inline void StepLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                                            uint8_t fillByte, const Walk& walk) {
+  const SteppedLine line = StepsOfLine(x1, y1, x2, y2, fillByte, Diagonals);
+  if (line.walk == LineWalk::Right) {
+    walk(line.steps, LineWalkConstant<LineWalk::Right>{});
   } else {
-    if (y1 > y2) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    walk(StepsFrom(x1, y1, dy, dx, x2 >= x1, fillByte), LineWalkConstant<LineWalk::Down>{});
+    walk(line.steps, LineWalkConstant<LineWalk::Down>{});
   }
 }
 

@@ -8,6 +8,7 @@
 // moves by the step's 0 or 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/platform.hpp"
@@ -16,6 +17,18 @@
 #include "raster/line_steps.hpp"
 
 namespace cga {
+
+// A byte a walk right has gathered: left alone when it has no colour bits
+// (a dashed line's gap), stored when OR sets all of them.
+template <ByteChange Change, platform::FrameAccess Frame>
+[[gnu::always_inline]] inline void PutGathered(const Frame frame, uint16_t offset, uint8_t bits) {
+  if (bits == 0) return;
+  if (Change == ByteChange::Or && bits == 0xFF) {
+    frame.write(offset, bits);
+  } else {
+    ChangeByte<Change>(frame, offset, bits);
+  }
+}
 
 // Walking right, the pixels of each byte are gathered and the byte changed
 // once when the walk leaves it, to the right or to another row.
@@ -33,7 +46,7 @@ inline void WalkLineRight(const Frame frame, const LineSteps& s) {
     mask = static_cast<uint8_t>(mask >> 2);
     const bool stepRow = err > 0;
     if (mask == 0 || stepRow) {
-      ChangeByte<Change>(frame, offset, static_cast<uint8_t>(gathered & fill));
+      PutGathered<Change>(frame, offset, static_cast<uint8_t>(gathered & fill));
       gathered = 0;
       if (mask == 0) {
         mask = PixelMasks[0];
@@ -44,11 +57,12 @@ inline void WalkLineRight(const Frame frame, const LineSteps& s) {
     }
     err += stepRow ? diagonal : straight;
   }
-  ChangeByte<Change>(frame, offset, static_cast<uint8_t>((gathered | mask) & fill));
+  PutGathered<Change>(frame, offset, static_cast<uint8_t>((gathered | mask) & fill));
 }
 
-// Walking down, every pixel is changed on its own.
-template <ByteChange Change, bool Right, platform::FrameAccess Frame>
+// Walking down, every pixel is changed on its own; of a dashed line's only
+// those of the first two rows of every four.
+template <ByteChange Change, bool Right, platform::FrameAccess Frame, bool Dashed = false>
 inline void WalkLineDown(const Frame frame, const LineSteps& s) {
   const uint8_t fill = s.fillByte;
   const int32_t straight = s.straight, diagonal = s.diagonal;
@@ -59,8 +73,10 @@ inline void WalkLineDown(const Frame frame, const LineSteps& s) {
   unsigned column = ((__builtin_ctz(s.mask) ^ 6u) >> 1) + 4 * kLeftBias;
   int32_t err = s.err;
   for (uint32_t n = s.moves;; --n) {
-    ChangeByte<Change>(frame, static_cast<uint16_t>(row + (column >> 2) - kLeftBias),
-                       static_cast<uint8_t>(PixelMasks[column & 3] & fill));
+    if (!Dashed || ((s.moves - n) & 2) == 0) {
+      ChangeByte<Change>(frame, static_cast<uint16_t>(row + (column >> 2) - kLeftBias),
+                         static_cast<uint8_t>(PixelMasks[column & 3] & fill));
+    }
     if (n == 0) return;
     row = StepDown(row);
     const bool step = err > 0;
@@ -95,5 +111,51 @@ inline void CombineLine(const LineSteps& steps) {
     }
   }
 }
+
+// The on pixels of a dashed line walked right, two on and two off from its
+// first: since every move is a pixel to the right, they are the same two
+// pixels of every byte, the first pixel's and the next one's.
+constexpr uint8_t DashedBits(uint8_t firstMask) {
+  return static_cast<uint8_t>(firstMask | firstMask >> 2 | firstMask << 6);
+}
+
+// The dashed line of `steps` walked down (two pixels on, two off from the
+// first) under the write mode, by the platform's dashed walkers where it
+// has them. (Walking right, a dashed line is the solid walk in the colour
+// of its on pixels alone, DashedBits: the walk leaves bytes of the gaps
+// untouched.)
+template <WriteMode Mode, class P = Platform>
+inline void CombineDashesDown(const LineSteps& steps) {
+  if constexpr (platform::DashWalkers<P>) {
+    Mode == WriteMode::Paint ? P::orDashesDown(steps) : P::xorDashesDown(steps);
+  } else {
+    constexpr ByteChange kChange = ChangeOf(Mode);
+    const auto frame = P::frame();
+    steps.minorStep != 0 ? WalkLineDown<kChange, true, decltype(frame), true>(frame, steps)
+                         : WalkLineDown<kChange, false, decltype(frame), true>(frame, steps);
+  }
+}
+
+// A walker of a line's steps, and the walkers of solid or dashed lines by
+// write mode and walk (both enums index them).
+using LineWalker = void (*)(const LineSteps&);
+using LineWalkerTable = std::array<std::array<LineWalker, 2>, 2>;
+
+template <WriteMode Mode, LineWalk Walk, bool Dashed, class P = Platform>
+void WalkLineSteps(const LineSteps& steps) {
+  if constexpr (Dashed && Walk == LineWalk::Down) {
+    CombineDashesDown<Mode, P>(steps);
+  } else {
+    CombineLine<Mode, Walk, P>(steps);
+  }
+}
+
+template <bool Dashed, class P = Platform>
+constexpr LineWalkerTable kLineWalkers = {{
+    {&WalkLineSteps<WriteMode::Paint, LineWalk::Right, Dashed, P>,
+     &WalkLineSteps<WriteMode::Paint, LineWalk::Down, Dashed, P>},
+    {&WalkLineSteps<WriteMode::Xor, LineWalk::Right, Dashed, P>,
+     &WalkLineSteps<WriteMode::Xor, LineWalk::Down, Dashed, P>},
+}};
 
 }  // namespace cga

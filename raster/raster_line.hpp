@@ -19,4 +19,7 @@ void RasterLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // off the screen draw nothing.
 void RasterDashedLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
+// The two in one routine: the dashed line when `dashed`.
+void WalkRasterLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool dashed);
+
 }  // namespace cga

@@ -28,28 +28,18 @@ enum DirectionClass : uint8_t {
   kDiagonalSame,      // |dx| = |dy|, dx and dy of the same sign
 };
 
-// Rows: direction classes. The 45-degree strokes run along the two
-// neighbouring diagonals, so each inner row of the band has three
+// By direction class, at zoom factor 1; at factor 2 each offset is twice
+// as far, one device pixel either way. The 45-degree strokes run along the
+// two neighbouring diagonals, so each inner row of the band has three
 // adjacent pixels.
-using ZoomClass = std::array<SideStrokes, 4>;
-
-// Zoom factor 1, then any other factor up to 2: one device pixel either way.
-constexpr std::array<ZoomClass, 2> BusOffsetTable = {{
-    {{
-        //  stroke 1 start, end     stroke 2 start, end
-        {{-1, 0}, {-1, 0}, {1, 0}, {1, 0}},  // steep
-        {{0, -1}, {0, -1}, {0, 1}, {0, 1}},  // flat
-        {{-1, 0}, {0, -1}, {0, 1}, {1, 0}},  // 45 degrees, opposite signs
-        {{0, -1}, {1, 0}, {-1, 0}, {0, 1}},  // 45 degrees, same sign
-    }},
-    {{
-        {{-2, 0}, {-2, 0}, {2, 0}, {2, 0}},
-        {{0, -2}, {0, -2}, {0, 2}, {0, 2}},
-        {{-2, 0}, {0, -2}, {0, 2}, {2, 0}},
-        {{0, -2}, {2, 0}, {-2, 0}, {0, 2}},
-    }},
+constexpr std::array<SideStrokes, 4> BusOffsetTable = {{
+    //  stroke 1 start, end     stroke 2 start, end
+    {{-1, 0}, {-1, 0}, {1, 0}, {1, 0}},  // steep
+    {{0, -1}, {0, -1}, {0, 1}, {0, 1}},  // flat
+    {{-1, 0}, {0, -1}, {0, 1}, {1, 0}},  // 45 degrees, opposite signs
+    {{0, -1}, {1, 0}, {-1, 0}, {0, 1}},  // 45 degrees, same sign
 }};
-static_assert(sizeof(BusOffsetTable) == 128);
+static_assert(sizeof(BusOffsetTable) == 64);
 
 // Precondition: dx and dy are both non-zero.
 DirectionClass DirectionOf(int16_t dx, int16_t dy) {
@@ -60,10 +50,14 @@ DirectionClass DirectionOf(int16_t dx, int16_t dy) {
   return (dx < 0) != (dy < 0) ? kDiagonalOpposite : kDiagonalSame;
 }
 
-// One side stroke of the centre line (x0, y0) to (x1, y1).
-void DrawSideStroke(int16_t x0, int16_t y0, int16_t x1, int16_t y1, Offset start, Offset end) {
-  DrawWorldSegment(WrapSum(x0, start.x), WrapSum(y0, start.y), WrapSum(x1, end.x),
-                   WrapSum(y1, end.y));
+// One side stroke of the centre line (x0, y0) to (x1, y1) at zoom factor
+// z, 1 or 2.
+void DrawSideStroke(int16_t x0, int16_t y0, int16_t x1, int16_t y1, Offset start, Offset end,
+                    int16_t z) {
+  DrawWorldSegment(WrapSum(x0, static_cast<int16_t>(start.x * z)),
+                   WrapSum(y0, static_cast<int16_t>(start.y * z)),
+                   WrapSum(x1, static_cast<int16_t>(end.x * z)),
+                   WrapSum(y1, static_cast<int16_t>(end.y * z)));
 }
 
 // The strokes of the bus line from (x0, y0) to (x1, y1) = (x0 + dx,
@@ -80,9 +74,9 @@ void DrawStrokes(int16_t x0, int16_t y0, int16_t dx, int16_t dy, int16_t z) {
     DrawWorldSegment(WrapSum(x0, -sx), WrapSum(y0, -sy), WrapSum(x1, -sx), WrapSum(y1, -sy));
     DrawWorldSegment(WrapSum(x1, sx), WrapSum(y1, sy), WrapSum(x0, sx), WrapSum(y0, sy));
   } else if (z <= 2) {
-    const SideStrokes& side = BusOffsetTable[z == 1 ? 0 : 1][DirectionOf(dx, dy)];
-    DrawSideStroke(x0, y0, x1, y1, side.start1, side.end1);
-    DrawSideStroke(x0, y0, x1, y1, side.start2, side.end2);
+    const SideStrokes& side = BusOffsetTable[DirectionOf(dx, dy)];
+    DrawSideStroke(x0, y0, x1, y1, side.start1, side.end1, z);
+    DrawSideStroke(x0, y0, x1, y1, side.start2, side.end2, z);
   }
   DrawWorldSegment(x0, y0, x1, y1);
 }

@@ -61,7 +61,8 @@ uint8_t MaskOf(int x) {
 // the major axis from the left end (the top end of a line higher than
 // wide) the minor axis has moved by k times the slope, rounded to the
 // nearest pixel, a half rounded back.
-Bytes ReferenceLine(int x1, int y1, int x2, int y2, uint8_t fill) {
+// A dashed line has the pixels k of the walk with k mod 4 below 2.
+Bytes ReferenceLine(int x1, int y1, int x2, int y2, uint8_t fill, bool dashed = false) {
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const bool wide = dx >= dy;
   if (wide ? x1 > x2 : y1 > y2) {
@@ -72,6 +73,7 @@ Bytes ReferenceLine(int x1, int y1, int x2, int y2, uint8_t fill) {
   const int across = wide ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
   Bytes b{};
   for (int k = 0; k <= major; ++k) {
+    if (dashed && k % 4 >= 2) continue;
     const int j = (2 * k * minor + major - 1) / (2 * major);
     const int x = wide ? x1 + k : x1 + across * j;
     const int y = wide ? y1 + across * j : y1 + k;
@@ -105,6 +107,33 @@ Bytes WalkedLine(int x1, int y1, int x2, int y2, uint8_t fill, bool xorMode, int
                                draw.template operator()<cga::ByteChange::Or>();
                              }
                            });
+  return b;
+}
+
+// Draws the dashed line with the generic walkers as the driver does: 45
+// degrees walked right, a walk right in the colour of the on pixels.
+Bytes WalkedDashes(int x1, int y1, int x2, int y2, uint8_t fill, bool xorMode, int& strays) {
+  Bytes b{};
+  const ArrayFrame frame{&b, &strays};
+  cga::SteppedLine line =
+      cga::StepsOfLine(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                       static_cast<int16_t>(y2), fill, cga::LineWalk::Right);
+  cga::LineSteps& s = line.steps;
+  const auto draw = [&]<cga::ByteChange Change>() {
+    if (line.walk == cga::LineWalk::Right) {
+      s.fillByte = static_cast<uint8_t>(s.fillByte & cga::DashedBits(s.mask));
+      s.minorStep ? cga::WalkLineRight<Change, true>(frame, s)
+                  : cga::WalkLineRight<Change, false>(frame, s);
+    } else {
+      s.minorStep ? cga::WalkLineDown<Change, true, ArrayFrame, true>(frame, s)
+                  : cga::WalkLineDown<Change, false, ArrayFrame, true>(frame, s);
+    }
+  };
+  if (xorMode) {
+    draw.template operator()<cga::ByteChange::Xor>();
+  } else {
+    draw.template operator()<cga::ByteChange::Or>();
+  }
   return b;
 }
 
@@ -143,6 +172,35 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
               ADD_FAILURE() << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
                             << (xorMode ? " xor" : " or") << (right ? "" : ", 45 degrees right")
                             << (down ? "" : ", 45 degrees down") << ", " << strays << " strays";
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(NativeGenericWalkers, DrawEveryDashedLengthOfEveryDirectionFromEveryPosition) {
+  int failures = 0;
+  for (const Direction& d : kDirections) {
+    for (int length = 1; length <= 199 && failures < 5; ++length) {
+      const int dx = d.across * length / d.scale, dy = d.down * length / d.scale;
+      if (dx == 0 && dy == 0) continue;
+      for (int position = 0; position < 4; ++position) {
+        for (int row = 0; row < 2; ++row) {
+          const int x1 = (dx >= 0 ? 0 : 316) + position;
+          const int y1 = dy >= 0 ? row : 198 + row;
+          const int x2 = x1 + dx, y2 = y1 + dy;
+          if (y2 < 0 || y2 > 199) continue;
+          for (const bool xorMode : {false, true}) {
+            const uint8_t fill = xorMode ? 0xFF : 0xAA;
+            int strays = 0;
+            if (WalkedDashes(x1, y1, x2, y2, fill, xorMode, strays) !=
+                    ReferenceLine(x1, y1, x2, y2, fill, true) ||
+                strays != 0) {
+              ++failures;
+              ADD_FAILURE() << "dashed (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
+                            << (xorMode ? " xor" : " or") << ", " << strays << " strays";
             }
           }
         }

@@ -129,6 +129,8 @@ extern "C" void cga_or_line_right(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
 extern "C" void cga_or_line_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
+extern "C" void cga_or_dashes_down(const cga::LineSteps& steps);
+extern "C" void cga_xor_dashes_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
@@ -209,6 +211,8 @@ struct RealPlatform {
   static void xorLineRight(const cga::LineSteps& steps) { cga_xor_line_right(steps); }
   static void orLineDown(const cga::LineSteps& steps) { cga_or_line_down(steps); }
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
+  static void orDashesDown(const cga::LineSteps& steps) { cga_or_dashes_down(steps); }
+  static void xorDashesDown(const cga::LineSteps& steps) { cga_xor_dashes_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
   static void turnBandRow(const cga::BandRow& row) { cga_turn_band_row(row); }
@@ -239,6 +243,7 @@ struct RealPlatform {
 static_assert(FrameAccess<RealFrame>);
 static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
+static_assert(DashWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
 static_assert(GlyphWriters<RealPlatform>);
 static_assert(BlockTurners<RealPlatform>);
