@@ -7,6 +7,7 @@
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "raster/pixel.hpp"
 #include "state/mapping.hpp"
 #include "state/word_math.hpp"
 #include "state/world_point.hpp"
@@ -54,8 +55,10 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   }
 }
 
-// The outline: the straight sides, then the curve around the centre point
-// by point, points outside the window skipped before the call.
+// The outline: the straight sides, then the curve around the centre. At
+// zoom factor 1 with the whole curve inside the window it is walked on the
+// screen, a byte at a time; otherwise point by point, points outside the
+// window skipped before the call.
 void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   if (form == Form::Wide) {
     DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
@@ -70,12 +73,21 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
   }
   WorldWindow w;
   if (!DrawableWindow(w)) return;
-  const int32_t shiftX = form == Form::Wide ? half : 0;
-  const int32_t shiftY = form == Form::Tall ? half : 0;
+  const int16_t shiftX = form == Form::Wide ? half : 0;
+  const int16_t shiftY = form == Form::Tall ? half : 0;
+  const GraphicsState& g = Data().graphics;
+  const int32_t reachX = static_cast<int32_t>(m) + shiftX;
+  const int32_t reachY = static_cast<int32_t>(m) + shiftY;
+  if (g.zoom == 1 && cx - reachX >= w.xmin && cx + reachX <= w.xmax && cy - reachY >= w.ymin &&
+      cy + reachY <= w.ymax) {
+    const DevicePoint centre = MapToDevice(g, cx, cy);
+    PlotRoundOutline(centre.x, centre.y, m, shiftX, shiftY);
+    return;
+  }
   const auto plotEightWay = [&](int32_t x, int32_t y) {
     for (const Symmetry& p : kEightWay) {
-      const int32_t dx = p.sx * ((p.swap ? y : x) + shiftX);
-      const int32_t dy = p.sy * ((p.swap ? x : y) + shiftY);
+      const int32_t dx = p.sx * ((p.swap ? y : x) + static_cast<int32_t>(shiftX));
+      const int32_t dy = p.sy * ((p.swap ? x : y) + static_cast<int32_t>(shiftY));
       const int32_t px = cx + dx, py = cy + dy;
       if (px < w.xmin || px > w.xmax || py < w.ymin || py > w.ymax) continue;
       PlotWorldPointAt(static_cast<int16_t>(px), static_cast<int16_t>(py));

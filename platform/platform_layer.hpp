@@ -12,6 +12,7 @@
 //                    generic ones of raster/ run
 //   GlyphWriters     optional faster forms of the glyph writer of text/
 //   BlockTurners     and of the block turner of image/
+//   RoundOutlines    and of the round outline walker of raster/
 #pragma once
 
 #include <concepts>
@@ -26,6 +27,7 @@ namespace cga {
 struct DriverData;
 struct CellRun;
 struct TurnBlocks;
+struct RoundOutline;
 }  // namespace cga
 
 namespace platform {
@@ -131,6 +133,13 @@ concept GlyphWriters = requires(const cga::CellRun& run) {
 template <class P>
 concept BlockTurners = requires(const cga::TurnBlocks& blocks) {
   { P::turnBlocks(blocks) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own walker of a circle's or stadium's outline
+// (raster/pixel.hpp: WalkRoundOutline is the generic form).
+template <class P>
+concept RoundOutlines = requires(const cga::RoundOutline& outline) {
+  { P::plotRoundOutline(outline) } -> std::same_as<void>;
 };
 
 }  // namespace platform

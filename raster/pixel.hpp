@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "raster/frame_layout.hpp"
+#include "raster/raster_state.hpp"
 
 namespace cga {
 
@@ -20,5 +21,37 @@ inline PixelPosition PixelAddress(uint16_t x, uint16_t y) {
 // Plots device pixel (x, y) in FillByte under WriteMode. A point off the
 // screen is not plotted.
 void PlotPixel(int16_t x, int16_t y);
+
+// The outline of a round shape on the screen: the integer midpoint circle
+// of radius m around device point (cx, cy), its eight symmetric images
+// (x, y), (y, x), (y, -x), (-y, -x), (-y, x), (x, -y), (-x, -y), (-x, y)
+// each moved outwards by `across` columns and `down` rows (the straight
+// sides' half length of a stadium), in FillByte under WriteMode: the
+// frame plotting each image's points one by one would give, a pixel two
+// images share changed twice, which XOR cancels. Each byte of the curve
+// is changed once, its pixels gathered first. Precondition: every point
+// lies on the screen, m >= 1.
+void PlotRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down);
+
+// The same outline as the outline walkers take it, from the walk's first
+// point (x, y) = (0, m): the first byte of the rows and the columns of its
+// images. The flat images (x, y), (x, -y), (-x, -y), (-x, y) lie in the
+// rows below (+y) and above (-y) and the columns right (+x) and left (-x);
+// the steep ones (y, x), (y, -x), (-y, -x), (-y, x) in the rows below (+x)
+// and above (-x) and the columns right (+y) and left (-y).
+struct RoundOutline {
+  uint16_t flatBelow, flatAbove;  // biased frame offsets of byte 0 of the rows
+  uint16_t steepBelow, steepAbove;
+  uint16_t flatRight, flatLeft;  // device columns
+  uint16_t steepRight, steepLeft;
+  uint16_t radius;  // m
+  uint8_t fillByte;
+  WriteMode writeMode;
+};
+
+// The generic outline walker; a platform with a faster one of its own
+// (platform::RoundOutlines) has it used instead. The driver file's takes
+// the offsets of the record's fields from platform/real/assembly_facts.cpp.
+void WalkRoundOutline(const RoundOutline& outline);
 
 }  // namespace cga

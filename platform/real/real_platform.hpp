@@ -132,6 +132,8 @@ extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
+// The round outline walker of round_outline.S.
+extern "C" void cga_plot_round_outline(const cga::RoundOutline& outline);
 // The glyph writers of glyph_cells.S.
 extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
 extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
@@ -207,6 +209,9 @@ struct RealPlatform {
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
+  static void plotRoundOutline(const cga::RoundOutline& outline) {
+    cga_plot_round_outline(outline);
+  }
   static void orCells(const cga::CellRun& run) {
     run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
   }
@@ -221,5 +226,6 @@ static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
 static_assert(GlyphWriters<RealPlatform>);
 static_assert(BlockTurners<RealPlatform>);
+static_assert(RoundOutlines<RealPlatform>);
 
 }  // namespace platform::real
