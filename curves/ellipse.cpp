@@ -55,31 +55,26 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   }
 }
 
-// The outline: the straight sides, then the curve around the centre. At
-// zoom factor 1 with the whole curve inside the window it is walked on the
-// screen, a byte at a time; otherwise point by point, points outside the
-// window skipped before the call.
-void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
-  if (form == Form::Wide) {
-    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
-                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy + m));
-    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - m),
-                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - m));
-  } else if (form == Form::Tall) {
-    DrawWorldSegment(static_cast<int16_t>(cx + m), static_cast<int16_t>(cy - half),
-                     static_cast<int16_t>(cx + m), static_cast<int16_t>(cy + half));
-    DrawWorldSegment(static_cast<int16_t>(cx - m), static_cast<int16_t>(cy - half),
-                     static_cast<int16_t>(cx - m), static_cast<int16_t>(cy + half));
+// The outline of radii rx and ry, m the smaller: the straight sides, then
+// the curve around the centre. At zoom factor 1 with the whole curve inside
+// the window it is walked on the screen, a byte at a time; otherwise point
+// by point, points outside the window skipped before the call.
+[[gnu::noinline]] void Outline(int16_t cx, int16_t cy, int16_t rx, int16_t ry, int16_t m) {
+  // The sides' half length along the longer axis; 0 along the other.
+  const auto shiftX = static_cast<int16_t>(rx - m), shiftY = static_cast<int16_t>(ry - m);
+  if (shiftX != 0 || shiftY != 0) {
+    for (const int16_t side : {m, static_cast<int16_t>(-m)}) {
+      const int16_t acrossX = shiftX != 0 ? 0 : side, acrossY = shiftX != 0 ? side : 0;
+      DrawWorldSegment(
+          static_cast<int16_t>(cx - shiftX + acrossX), static_cast<int16_t>(cy - shiftY + acrossY),
+          static_cast<int16_t>(cx + shiftX + acrossX), static_cast<int16_t>(cy + shiftY + acrossY));
+    }
   }
   WorldWindow w;
   if (!DrawableWindow(w)) return;
-  const int16_t shiftX = form == Form::Wide ? half : 0;
-  const int16_t shiftY = form == Form::Tall ? half : 0;
   const GraphicsState& g = Data().graphics;
-  const int32_t reachX = static_cast<int32_t>(m) + shiftX;
-  const int32_t reachY = static_cast<int32_t>(m) + shiftY;
-  if (g.zoom == 1 && cx - reachX >= w.xmin && cx + reachX <= w.xmax && cy - reachY >= w.ymin &&
-      cy + reachY <= w.ymax) {
+  if (g.zoom == 1 && cx - rx >= w.xmin && cx + rx <= w.xmax && cy - ry >= w.ymin &&
+      cy + ry <= w.ymax) {
     const DevicePoint centre = MapToDevice(g, cx, cy);
     PlotRoundOutline(centre.x, centre.y, m, shiftX, shiftY);
     return;
@@ -109,12 +104,13 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
 // the centre moved apart by `along`, and the body's rows between them
 // filled as the centre row. Returns the right end of the last span, drawn
 // or not.
-WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
-                    int16_t along = 0) {
-  int16_t lastX = cx, lastY = cy;
-  const bool paint = Data().raster.writeMode == WriteMode::Paint;
+struct DiscRows {
+  int16_t cx, cy, factor, across, along;
+  bool paint;
+  int16_t lastX, lastY;  // the right end of the last span
+
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
-  const auto fillCircleRows = [&](int32_t s, int32_t t) {
+  void fill(int32_t s, int32_t t) {
     const auto left = static_cast<int16_t>(cx - s * factor - across);
     const auto right = static_cast<int16_t>(cx + s * factor + across);
     const auto below = static_cast<int16_t>(cy + t * factor + along);
@@ -124,17 +120,25 @@ WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t a
       FillRect(left, static_cast<int16_t>(cy - along), right, below);
       return;
     }
-    if (t == 0 && paint) {
-      DrawWorldSpan(left, right, below);
-      return;
-    }
     DrawWorldSpan(left, right, below);
-    DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
-  };
+    if (t != 0 || !paint) DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
+  }
+};
+
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
+                    int16_t along = 0) {
+  DiscRows rows{.cx = cx,
+                .cy = cy,
+                .factor = factor,
+                .across = across,
+                .along = along,
+                .paint = Data().raster.writeMode == WriteMode::Paint,
+                .lastX = cx,
+                .lastY = cy};
   Midpoint(
-      r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
-      [&](int32_t x, int32_t y) { fillCircleRows(x, y); });
-  return {lastX, lastY};
+      r, [&](int32_t x, int32_t y) { rows.fill(y, x); },
+      [&](int32_t x, int32_t y) { rows.fill(x, y); });
+  return {rows.lastX, rows.lastY};
 }
 
 WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
@@ -179,7 +183,7 @@ WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint
   const int16_t m = rx < ry ? rx : ry;
   const auto half = static_cast<int16_t>((rx < ry ? ry : rx) - m);
   if (fill == 0) {
-    Outline(cx, cy, form, m, half);
+    Outline(cx, cy, rx, ry, m);
     return {cx, cy};
   }
   if (form == Form::Circular) return FillCircle(cx, cy, m);

@@ -27,7 +27,6 @@ namespace cga {
 struct DriverData;
 struct CellRun;
 struct TurnBlocks;
-struct RoundOutline;
 }  // namespace cga
 
 namespace platform {
@@ -138,8 +137,8 @@ concept BlockTurners = requires(const cga::TurnBlocks& blocks) {
 // Optional: a platform's own walker of a circle's or stadium's outline
 // (raster/pixel.hpp: WalkRoundOutline is the generic form).
 template <class P>
-concept RoundOutlines = requires(const cga::RoundOutline& outline) {
-  { P::plotRoundOutline(outline) } -> std::same_as<void>;
+concept RoundOutlines = requires(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
+  { P::plotRoundOutline(cx, cy, m, across, down) } -> std::same_as<void>;
 };
 
 }  // namespace platform

@@ -108,28 +108,31 @@ void ColumnLeft(Column& c) {
 // lets the bit sets gather by OR in both modes. A byte the right and left
 // pairs share (near x = 0) is put in once: the pair leaving it first hands
 // its bits to the other.
-void WalkRoundOutline(const RoundOutline& o) {
-  const bool paint = o.writeMode == WriteMode::Paint;
-  OutlineWalk w{.flatBelow = o.flatBelow,
-                .flatAbove = o.flatAbove,
-                .steepBelow = o.steepBelow,
-                .steepAbove = o.steepAbove,
-                .right = ColumnOf(o.flatRight),
-                .left = ColumnOf(o.flatLeft),
-                .steepRight = ColumnOf(o.steepRight),
-                .steepLeft = ColumnOf(o.steepLeft),
+void WalkRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
+  const RasterState& r = Data().raster;
+  const bool paint = r.writeMode == WriteMode::Paint;
+  const auto row = [](int y) { return ScanLineTable[static_cast<uint16_t>(y)]; };
+  const auto column = [](int x) { return ColumnOf(static_cast<uint16_t>(x)); };
+  OutlineWalk w{.flatBelow = row(cy + down + m),
+                .flatAbove = row(cy - down - m),
+                .steepBelow = row(cy + down),
+                .steepAbove = row(cy - down),
+                .right = column(cx + across),
+                .left = column(cx - across),
+                .steepRight = column(cx + across + m),
+                .steepLeft = column(cx - across - m),
                 .rightBits = 0,
                 .leftBits = 0,
-                .fill = o.fillByte,
-                .mode = o.writeMode};
-  if (o.flatRight != o.flatLeft || paint) w.rightBits = w.right.mask;
-  if (o.flatRight != o.flatLeft) w.leftBits = w.left.mask;
-  if (o.steepBelow != o.steepAbove) {
+                .fill = r.fillByte,
+                .mode = r.writeMode};
+  if (across != 0 || paint) w.rightBits = w.right.mask;
+  if (across != 0) w.leftBits = w.left.mask;
+  if (down != 0) {
     w.steepPixels();
   } else if (paint) {
     w.steepBelowPixels();
   }
-  int16_t x = 0, y = static_cast<int16_t>(o.radius), d = static_cast<int16_t>(1 - y);
+  int16_t x = 0, y = m, d = static_cast<int16_t>(1 - m);
   for (;;) {
     if (d < 0) {
       d = static_cast<int16_t>(d + 2 * x + 3);
@@ -160,28 +163,16 @@ void WalkRoundOutline(const RoundOutline& o) {
 // By the platform's walker where it has one (P is this build's platform, a
 // parameter so that only the form it has is compiled).
 template <class P = Platform>
-void WalkOutline(const RoundOutline& outline) {
+void WalkOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
   if constexpr (platform::RoundOutlines<P>) {
-    P::plotRoundOutline(outline);
+    P::plotRoundOutline(cx, cy, m, across, down);
   } else {
-    WalkRoundOutline(outline);
+    WalkRoundOutline(cx, cy, m, across, down);
   }
 }
 
 void PlotRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
-  const RasterState& r = Data().raster;
-  const RoundOutline outline{.flatBelow = ScanLineTable[static_cast<uint16_t>(cy + down + m)],
-                             .flatAbove = ScanLineTable[static_cast<uint16_t>(cy - down - m)],
-                             .steepBelow = ScanLineTable[static_cast<uint16_t>(cy + down)],
-                             .steepAbove = ScanLineTable[static_cast<uint16_t>(cy - down)],
-                             .flatRight = static_cast<uint16_t>(cx + across),
-                             .flatLeft = static_cast<uint16_t>(cx - across),
-                             .steepRight = static_cast<uint16_t>(cx + across + m),
-                             .steepLeft = static_cast<uint16_t>(cx - across - m),
-                             .radius = static_cast<uint16_t>(m),
-                             .fillByte = r.fillByte,
-                             .writeMode = r.writeMode};
-  WalkOutline(outline);
+  WalkOutline(cx, cy, m, across, down);
 }
 
 }  // namespace cga

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "raster/frame_layout.hpp"
-#include "raster/raster_state.hpp"
 
 namespace cga {
 
@@ -33,25 +32,8 @@ void PlotPixel(int16_t x, int16_t y);
 // lies on the screen, m >= 1.
 void PlotRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down);
 
-// The same outline as the outline walkers take it, from the walk's first
-// point (x, y) = (0, m): the first byte of the rows and the columns of its
-// images. The flat images (x, y), (x, -y), (-x, -y), (-x, y) lie in the
-// rows below (+y) and above (-y) and the columns right (+x) and left (-x);
-// the steep ones (y, x), (y, -x), (-y, -x), (-y, x) in the rows below (+x)
-// and above (-x) and the columns right (+y) and left (-y).
-struct RoundOutline {
-  uint16_t flatBelow, flatAbove;  // biased frame offsets of byte 0 of the rows
-  uint16_t steepBelow, steepAbove;
-  uint16_t flatRight, flatLeft;  // device columns
-  uint16_t steepRight, steepLeft;
-  uint16_t radius;  // m
-  uint8_t fillByte;
-  WriteMode writeMode;
-};
-
-// The generic outline walker; a platform with a faster one of its own
-// (platform::RoundOutlines) has it used instead. The driver file's takes
-// the offsets of the record's fields from platform/real/assembly_facts.cpp.
-void WalkRoundOutline(const RoundOutline& outline);
+// The generic form of PlotRoundOutline's walk; a platform with a faster
+// one of its own (platform::RoundOutlines) has it used instead.
+void WalkRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down);
 
 }  // namespace cga

@@ -14,7 +14,6 @@
 #include "image/turn_blocks.hpp"
 #include "raster/frame_layout.hpp"
 #include "raster/line_steps.hpp"
-#include "raster/pixel.hpp"
 #include "raster/span_rows.hpp"
 #include "text/bitmap_font.hpp"
 #include "text/cell_run.hpp"
@@ -23,7 +22,6 @@ namespace {
 
 using cga::CellRun;
 using cga::LineSteps;
-using cga::RoundOutline;
 using cga::SpanRows;
 using cga::TurnBlocks;
 
@@ -63,18 +61,12 @@ constexpr Fact kFacts[] = {
     {"CGA_SPAN_OR_STORING", static_cast<uint32_t>(cga::SpanChange::OrStoring)},
     {"CGA_SPAN_AND_STORING", static_cast<uint32_t>(cga::SpanChange::AndStoring)},
     // round_outline.S
-    {"CGA_OUTLINE_FLAT_BELOW", offsetof(RoundOutline, flatBelow)},
-    {"CGA_OUTLINE_FLAT_ABOVE", offsetof(RoundOutline, flatAbove)},
-    {"CGA_OUTLINE_STEEP_BELOW", offsetof(RoundOutline, steepBelow)},
-    {"CGA_OUTLINE_STEEP_ABOVE", offsetof(RoundOutline, steepAbove)},
-    {"CGA_OUTLINE_FLAT_RIGHT", offsetof(RoundOutline, flatRight)},
-    {"CGA_OUTLINE_FLAT_LEFT", offsetof(RoundOutline, flatLeft)},
-    {"CGA_OUTLINE_STEEP_RIGHT", offsetof(RoundOutline, steepRight)},
-    {"CGA_OUTLINE_STEEP_LEFT", offsetof(RoundOutline, steepLeft)},
-    {"CGA_OUTLINE_RADIUS", offsetof(RoundOutline, radius)},
-    {"CGA_OUTLINE_FILL_BYTE", offsetof(RoundOutline, fillByte)},
-    {"CGA_OUTLINE_WRITE_MODE", offsetof(RoundOutline, writeMode)},
-    {"CGA_WRITE_MODE_XOR", static_cast<uint32_t>(cga::WriteMode::Xor)},
+    {"CGA_BYTES_PER_ROW", cga::kBytesPerRow},
+    {"CGA_RASTER_FILL_BYTE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, fillByte)},
+    {"CGA_RASTER_WRITE_MODE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, writeMode)},
+    {"CGA_WRITE_MODE_PAINT", static_cast<uint32_t>(cga::WriteMode::Paint)},
     // glyph_cells.S
     {"CGA_CELL_RUN_CODES", offsetof(CellRun, codes)},
     {"CGA_CELL_RUN_FONT", offsetof(CellRun, font)},
@@ -117,12 +109,8 @@ static_assert(sizeof(CellRun::row[0]) == 2 && sizeof(CellRun::carry[0]) == 2 &&
               sizeof(CellRun::column) == 2 && sizeof(CellRun::shift) == 1);
 static_assert(sizeof(SpanRows::change) == 1 && sizeof(SpanRows::keep) == 1 &&
               sizeof(SpanRows::flip) == 1);
-// The outline walker loads the rows and columns as words, the fill and
-// the write mode as bytes.
-static_assert(sizeof(RoundOutline::flatBelow) == 2 && sizeof(RoundOutline::steepAbove) == 2 &&
-              sizeof(RoundOutline::flatRight) == 2 && sizeof(RoundOutline::steepLeft) == 2 &&
-              sizeof(RoundOutline::radius) == 2 && sizeof(RoundOutline::fillByte) == 1 &&
-              sizeof(RoundOutline::writeMode) == 1);
+// The outline walker loads the fill byte and the write mode as bytes.
+static_assert(sizeof(cga::RasterState::fillByte) == 1 && sizeof(cga::RasterState::writeMode) == 1);
 
 constexpr char kHead[] = "// Made by the build from platform/real/assembly_facts.cpp.\n";
 constexpr char kDefine[] = "#define ";

@@ -133,7 +133,8 @@ extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
 // The round outline walker of round_outline.S.
-extern "C" void cga_plot_round_outline(const cga::RoundOutline& outline);
+extern "C" void cga_plot_round_outline(int16_t cx, int16_t cy, int16_t m, int16_t across,
+                                       int16_t down);
 // The glyph writers of glyph_cells.S.
 extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
 extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
@@ -209,8 +210,8 @@ struct RealPlatform {
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
-  static void plotRoundOutline(const cga::RoundOutline& outline) {
-    cga_plot_round_outline(outline);
+  static void plotRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
+    cga_plot_round_outline(cx, cy, m, across, down);
   }
   static void orCells(const cga::CellRun& run) {
     run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
