@@ -17,8 +17,6 @@ namespace cga {
 
 namespace {
 
-enum class Form : uint8_t { Circular, Wide, Tall };
-
 // One of the eight symmetric points of a midpoint step (x, y): swapped or
 // not, then signed. The straight sides' half length moves it along the
 // longer axis, outwards.
@@ -55,6 +53,13 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   }
 }
 
+// Whether c - r to c + r lies within low to high (r > 0), in word
+// arithmetic: c inside, and both distances from it at least r.
+bool WithinReach(int16_t c, int16_t r, int16_t low, int16_t high) {
+  return c >= low && c <= high && static_cast<uint16_t>(c - low) >= static_cast<uint16_t>(r) &&
+         static_cast<uint16_t>(high - c) >= static_cast<uint16_t>(r);
+}
+
 // The outline of radii rx and ry, m the smaller: the straight sides, then
 // the curve around the centre. At zoom factor 1 with the whole curve inside
 // the window it is walked on the screen, a byte at a time; otherwise point
@@ -73,8 +78,7 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   WorldWindow w;
   if (!DrawableWindow(w)) return;
   const GraphicsState& g = Data().graphics;
-  if (g.zoom == 1 && cx - rx >= w.xmin && cx + rx <= w.xmax && cy - ry >= w.ymin &&
-      cy + ry <= w.ymax) {
+  if (g.zoom == 1 && WithinReach(cx, rx, w.xmin, w.xmax) && WithinReach(cy, ry, w.ymin, w.ymax)) {
     const DevicePoint centre = MapToDevice(g, cx, cy);
     PlotRoundOutline(centre.x, centre.y, m, shiftX, shiftY);
     return;
@@ -159,9 +163,7 @@ WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
 // the body's rows a second time), at another factor (whose caps are
 // coarser than the body), without caps (m = 1), or where a part's
 // coordinates would wrap.
-bool FillStadiumRows(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
-  const int16_t across = form == Form::Wide ? half : 0;
-  const int16_t along = form == Form::Tall ? half : 0;
+bool FillStadiumRows(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t along) {
   if (Data().raster.writeMode != WriteMode::Paint || MappingFactor(Data().graphics) != 1 || m < 2 ||
       !FitsWord(Magnitude(cx) + across + m) || !FitsWord(Magnitude(cy) + along + m)) {
     return false;
@@ -179,24 +181,21 @@ WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint
   if (cx - rx > g.xmax || cx + rx < g.xmin || cy - ry > g.ymax || cy + ry < g.ymin) {
     return {cx, cy};
   }
-  const Form form = rx == ry ? Form::Circular : rx > ry ? Form::Wide : Form::Tall;
   const int16_t m = rx < ry ? rx : ry;
-  const auto half = static_cast<int16_t>((rx < ry ? ry : rx) - m);
   if (fill == 0) {
     Outline(cx, cy, rx, ry, m);
     return {cx, cy};
   }
-  if (form == Form::Circular) return FillCircle(cx, cy, m);
-  const int32_t width = 2 * static_cast<int32_t>(m) + 1;
-  const bool merged = FillStadiumRows(cx, cy, form, m, half);
-  if (form == Form::Wide) {
-    const auto right = static_cast<int16_t>(cx + half);
-    if (!merged) DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
-    return {right, cy};
+  if (rx == ry) return FillCircle(cx, cy, m);
+  // A stadium: its body's half length along the longer axis; 0 along the
+  // other.
+  const auto across = static_cast<int16_t>(rx - m), along = static_cast<int16_t>(ry - m);
+  const WorldPoint end{static_cast<int16_t>(cx + across), static_cast<int16_t>(cy + along)};
+  if (!FillStadiumRows(cx, cy, m, across, along)) {
+    DrawOddWideLine(static_cast<int16_t>(cx - across), static_cast<int16_t>(cy - along), end.x,
+                    end.y, 2 * static_cast<int32_t>(m) + 1, kRoundCaps);
   }
-  const auto bottom = static_cast<int16_t>(cy + half);
-  if (!merged) DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
-  return {cx, bottom};
+  return end;
 }
 
 // The current position ends at the centre, or where a filled form leaves
