@@ -1,10 +1,11 @@
 // The line walkers, row writers, glyph writers and round outline walkers
-// against pixel-by-pixel references of this file's own. Each shape is drawn through the dispatch
-// table on a patterned frame, and the frame must equal the pattern with every pixel of the
-// reference combined in on its own. The native driver draws with the generic walkers and writers of
-// raster/, the driver file with its assembly ones: the same cases on both drivers hold both forms
-// to one reference, over every direction, write mode, length class, position in a byte and bank of
-// the first row.
+// against pixel-by-pixel references of this file's own. Each shape is
+// drawn through the dispatch table on a patterned frame, and the frame
+// must equal the pattern with every pixel of the reference combined in on
+// its own. The native driver draws with the generic walkers and writers of
+// raster/, the driver file with its assembly ones: the same cases on both
+// drivers hold both forms to one reference, over every direction, write
+// mode, length class, position in a byte and bank of the first row.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
