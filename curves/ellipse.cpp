@@ -7,6 +7,7 @@
 #include "curves/wide_line.hpp"
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
+#include "raster/pixel.hpp"
 #include "state/mapping.hpp"
 #include "state/word_math.hpp"
 #include "state/world_point.hpp"
@@ -15,8 +16,6 @@
 namespace cga {
 
 namespace {
-
-enum class Form : uint8_t { Circular, Wide, Tall };
 
 // One of the eight symmetric points of a midpoint step (x, y): swapped or
 // not, then signed. The straight sides' half length moves it along the
@@ -54,28 +53,40 @@ void Midpoint(int16_t m, const Point& point, const Step& step) {
   }
 }
 
-// The outline: the straight sides, then the curve around the centre point
+// Whether c - r to c + r lies within low to high (r > 0), in word
+// arithmetic: c inside, and both distances from it at least r.
+bool WithinReach(int16_t c, int16_t r, int16_t low, int16_t high) {
+  return c >= low && c <= high && static_cast<uint16_t>(c - low) >= static_cast<uint16_t>(r) &&
+         static_cast<uint16_t>(high - c) >= static_cast<uint16_t>(r);
+}
+
+// The outline of radii rx and ry, m the smaller: the straight sides, then
+// the curve around the centre. At zoom factor 1 with the whole curve inside
+// the window it is walked on the screen, a byte at a time; otherwise point
 // by point, points outside the window skipped before the call.
-void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
-  if (form == Form::Wide) {
-    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy + m),
-                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy + m));
-    DrawWorldSegment(static_cast<int16_t>(cx - half), static_cast<int16_t>(cy - m),
-                     static_cast<int16_t>(cx + half), static_cast<int16_t>(cy - m));
-  } else if (form == Form::Tall) {
-    DrawWorldSegment(static_cast<int16_t>(cx + m), static_cast<int16_t>(cy - half),
-                     static_cast<int16_t>(cx + m), static_cast<int16_t>(cy + half));
-    DrawWorldSegment(static_cast<int16_t>(cx - m), static_cast<int16_t>(cy - half),
-                     static_cast<int16_t>(cx - m), static_cast<int16_t>(cy + half));
+[[gnu::noinline]] void Outline(int16_t cx, int16_t cy, int16_t rx, int16_t ry, int16_t m) {
+  // The sides' half length along the longer axis; 0 along the other.
+  const auto shiftX = static_cast<int16_t>(rx - m), shiftY = static_cast<int16_t>(ry - m);
+  if (shiftX != 0 || shiftY != 0) {
+    for (const int16_t side : {m, static_cast<int16_t>(-m)}) {
+      const int16_t acrossX = shiftX != 0 ? 0 : side, acrossY = shiftX != 0 ? side : 0;
+      DrawWorldSegment(
+          static_cast<int16_t>(cx - shiftX + acrossX), static_cast<int16_t>(cy - shiftY + acrossY),
+          static_cast<int16_t>(cx + shiftX + acrossX), static_cast<int16_t>(cy + shiftY + acrossY));
+    }
   }
   WorldWindow w;
   if (!DrawableWindow(w)) return;
-  const int32_t shiftX = form == Form::Wide ? half : 0;
-  const int32_t shiftY = form == Form::Tall ? half : 0;
+  const GraphicsState& g = Data().graphics;
+  if (g.zoom == 1 && WithinReach(cx, rx, w.xmin, w.xmax) && WithinReach(cy, ry, w.ymin, w.ymax)) {
+    const DevicePoint centre = MapToDevice(g, cx, cy);
+    PlotRoundOutline(centre.x, centre.y, m, shiftX, shiftY);
+    return;
+  }
   const auto plotEightWay = [&](int32_t x, int32_t y) {
     for (const Symmetry& p : kEightWay) {
-      const int32_t dx = p.sx * ((p.swap ? y : x) + shiftX);
-      const int32_t dy = p.sy * ((p.swap ? x : y) + shiftY);
+      const int32_t dx = p.sx * ((p.swap ? y : x) + static_cast<int32_t>(shiftX));
+      const int32_t dy = p.sy * ((p.swap ? x : y) + static_cast<int32_t>(shiftY));
       const int32_t px = cx + dx, py = cy + dy;
       if (px < w.xmin || px > w.xmax || py < w.ymin || py > w.ymax) continue;
       PlotWorldPointAt(static_cast<int16_t>(px), static_cast<int16_t>(py));
@@ -97,12 +108,13 @@ void Outline(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
 // the centre moved apart by `along`, and the body's rows between them
 // filled as the centre row. Returns the right end of the last span, drawn
 // or not.
-WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
-                    int16_t along = 0) {
-  int16_t lastX = cx, lastY = cy;
-  const bool paint = Data().raster.writeMode == WriteMode::Paint;
+struct DiscRows {
+  int16_t cx, cy, factor, across, along;
+  bool paint;
+  int16_t lastX, lastY;  // the right end of the last span
+
   // Rows cy + t, then cy - t, spanning cx - s to cx + s.
-  const auto fillCircleRows = [&](int32_t s, int32_t t) {
+  void fill(int32_t s, int32_t t) {
     const auto left = static_cast<int16_t>(cx - s * factor - across);
     const auto right = static_cast<int16_t>(cx + s * factor + across);
     const auto below = static_cast<int16_t>(cy + t * factor + along);
@@ -112,17 +124,25 @@ WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t a
       FillRect(left, static_cast<int16_t>(cy - along), right, below);
       return;
     }
-    if (t == 0 && paint) {
-      DrawWorldSpan(left, right, below);
-      return;
-    }
     DrawWorldSpan(left, right, below);
-    DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
-  };
+    if (t != 0 || !paint) DrawWorldSpan(left, right, static_cast<int16_t>(lastY - along));
+  }
+};
+
+WorldPoint FillDisc(int16_t cx, int16_t cy, int16_t r, int16_t factor, int16_t across = 0,
+                    int16_t along = 0) {
+  DiscRows rows{.cx = cx,
+                .cy = cy,
+                .factor = factor,
+                .across = across,
+                .along = along,
+                .paint = Data().raster.writeMode == WriteMode::Paint,
+                .lastX = cx,
+                .lastY = cy};
   Midpoint(
-      r, [&](int32_t x, int32_t y) { fillCircleRows(y, x); },
-      [&](int32_t x, int32_t y) { fillCircleRows(x, y); });
-  return {lastX, lastY};
+      r, [&](int32_t x, int32_t y) { rows.fill(y, x); },
+      [&](int32_t x, int32_t y) { rows.fill(x, y); });
+  return {rows.lastX, rows.lastY};
 }
 
 WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
@@ -143,9 +163,7 @@ WorldPoint FillCircle(int16_t cx, int16_t cy, int16_t m) {
 // the body's rows a second time), at another factor (whose caps are
 // coarser than the body), without caps (m = 1), or where a part's
 // coordinates would wrap.
-bool FillStadiumRows(int16_t cx, int16_t cy, Form form, int16_t m, int16_t half) {
-  const int16_t across = form == Form::Wide ? half : 0;
-  const int16_t along = form == Form::Tall ? half : 0;
+bool FillStadiumRows(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t along) {
   if (Data().raster.writeMode != WriteMode::Paint || MappingFactor(Data().graphics) != 1 || m < 2 ||
       !FitsWord(Magnitude(cx) + across + m) || !FitsWord(Magnitude(cy) + along + m)) {
     return false;
@@ -163,24 +181,21 @@ WorldPoint DrawEllipseShape(int16_t cx, int16_t cy, int16_t rx, int16_t ry, uint
   if (cx - rx > g.xmax || cx + rx < g.xmin || cy - ry > g.ymax || cy + ry < g.ymin) {
     return {cx, cy};
   }
-  const Form form = rx == ry ? Form::Circular : rx > ry ? Form::Wide : Form::Tall;
   const int16_t m = rx < ry ? rx : ry;
-  const auto half = static_cast<int16_t>((rx < ry ? ry : rx) - m);
   if (fill == 0) {
-    Outline(cx, cy, form, m, half);
+    Outline(cx, cy, rx, ry, m);
     return {cx, cy};
   }
-  if (form == Form::Circular) return FillCircle(cx, cy, m);
-  const int32_t width = 2 * static_cast<int32_t>(m) + 1;
-  const bool merged = FillStadiumRows(cx, cy, form, m, half);
-  if (form == Form::Wide) {
-    const auto right = static_cast<int16_t>(cx + half);
-    if (!merged) DrawOddWideLine(static_cast<int16_t>(cx - half), cy, right, cy, width, kRoundCaps);
-    return {right, cy};
+  if (rx == ry) return FillCircle(cx, cy, m);
+  // A stadium: its body's half length along the longer axis; 0 along the
+  // other.
+  const auto across = static_cast<int16_t>(rx - m), along = static_cast<int16_t>(ry - m);
+  const WorldPoint end{static_cast<int16_t>(cx + across), static_cast<int16_t>(cy + along)};
+  if (!FillStadiumRows(cx, cy, m, across, along)) {
+    DrawOddWideLine(static_cast<int16_t>(cx - across), static_cast<int16_t>(cy - along), end.x,
+                    end.y, 2 * static_cast<int32_t>(m) + 1, kRoundCaps);
   }
-  const auto bottom = static_cast<int16_t>(cy + half);
-  if (!merged) DrawOddWideLine(cx, static_cast<int16_t>(cy - half), cx, bottom, width, kRoundCaps);
-  return {cx, bottom};
+  return end;
 }
 
 // The current position ends at the centre, or where a filled form leaves

@@ -16,6 +16,7 @@
 //                    a bitmap
 //   BandTurners      and of the print band's turner of image/
 //   QuotientWriters  and of the writer of ScaleTable's quotients of state/
+//   RoundOutlines    and of the round outline walker of raster/
 #pragma once
 
 #include <concepts>
@@ -171,6 +172,13 @@ concept BandTurners = requires(const cga::BandRow& row) {
 template <class P>
 concept QuotientWriters = requires(uint16_t segment, uint16_t factor, uint16_t distinct) {
   { P::writeQuotients(segment, factor, distinct) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own walker of a circle's or stadium's outline
+// (raster/pixel.hpp: WalkRoundOutline is the generic form).
+template <class P>
+concept RoundOutlines = requires(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
+  { P::plotRoundOutline(cx, cy, m, across, down) } -> std::same_as<void>;
 };
 
 }  // namespace platform

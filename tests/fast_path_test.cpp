@@ -1,14 +1,16 @@
-// The line walkers and row writers against pixel-by-pixel references of
-// this file's own. Each shape is drawn through the dispatch table on a
-// patterned frame, and the frame must equal the pattern with every pixel
-// of the reference combined in on its own. The native driver draws with
-// the generic walkers and writers of raster/, the driver file with its
-// assembly ones: the same cases on both drivers hold both forms to one
-// reference, over every direction, write mode, length class, position in
-// a byte and bank of the first row. The same holds for the print band's
-// turners and ScaleTable's quotient writers (image/, state/ and the
-// driver file's assembly), checked against the frame and the quotients.
+// The line walkers, row writers, glyph writers and round outline walkers
+// against pixel-by-pixel references of this file's own. Each shape is
+// drawn through the dispatch table on a patterned frame, and the frame
+// must equal the pattern with every pixel of the reference combined in on
+// its own. The native driver draws with the generic walkers and writers of
+// raster/, the driver file with its assembly ones: the same cases on both
+// drivers hold both forms to one reference, over every direction, write
+// mode, length class, position in a byte and bank of the first row. The
+// same holds for the print band's turners and ScaleTable's quotient
+// writers (image/, state/ and the driver file's assembly), checked against
+// the frame and the quotients.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -542,6 +544,80 @@ TEST_P(FastPaths, BitmapsTurnedEveryWayFromWholeAndPartBlocks) {
       ExpectColour(pixels, c.value);
       ASSERT_TRUE(Matches(pixels, what.str()));
     }
+  }
+}
+
+// The pixels of an outline drawn with DrawEllipse(cx, cy, rx, ry, 0), in
+// the order they are plotted one by one: a stadium's straight sides, then
+// the eight images of each midpoint step (0, m) to the diagonal, each
+// moved outwards by the sides' half length, a pixel two images share
+// listed twice.
+std::vector<Pixel> ReferenceOutline(int cx, int cy, int rx, int ry) {
+  const int m = std::min(rx, ry), half = std::max(rx, ry) - m;
+  const int across = rx > ry ? half : 0, down = ry > rx ? half : 0;
+  std::vector<Pixel> pixels;
+  for (int sign : {1, -1}) {
+    for (int i = -across; i <= across && across > 0; ++i) pixels.push_back({cx + i, cy + sign * m});
+    for (int i = -down; i <= down && down > 0; ++i) pixels.push_back({cx + sign * m, cy + i});
+  }
+  struct Image {
+    bool swap;
+    int right, below;  // the signs of the column and row offsets
+  };
+  constexpr Image kImages[8] = {{false, 1, 1}, {true, 1, 1},   {true, 1, -1},   {true, -1, -1},
+                                {true, -1, 1}, {false, 1, -1}, {false, -1, -1}, {false, -1, 1}};
+  const auto eightWay = [&](int x, int y) {
+    for (const Image& i : kImages) {
+      pixels.push_back(
+          {cx + i.right * ((i.swap ? y : x) + across), cy + i.below * ((i.swap ? x : y) + down)});
+    }
+  };
+  int x = 0, y = m, d = 1 - m;
+  for (; x < y; ++x) {
+    eightWay(x, y);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+  }
+  if (x == y) eightWay(x, y);
+  return pixels;
+}
+
+// Circles of radius 1 to 13 and larger from each pixel position in a byte
+// and from an even and an odd row, stadiums wide and tall of short and
+// long sides, and circles reaching the screen's edges: the outline walkers
+// gather each byte's pixels, which must leave every pixel as plotting the
+// images one by one does, a pixel two images share cancelled in XOR.
+TEST_P(FastPaths, RoundOutlinesOfEveryRadiusAndPosition) {
+  std::vector<std::array<int, 4>> shapes;
+  for (int position = 0; position < 4; ++position) {
+    for (int row = 0; row < 2; ++row) {
+      const int cx = 100 + position, cy = 90 + row;
+      for (int r = 1; r <= 13; ++r) shapes.push_back({cx, cy, r, r});
+      for (int r : {20, 41, 57, 80}) shapes.push_back({cx, cy, r, r});
+      for (const auto& [rx, ry] : {std::pair{2, 1}, {5, 3}, {3, 5}, {40, 6}, {7, 60}, {12, 13}}) {
+        shapes.push_back({cx, cy, rx, ry});
+      }
+    }
+  }
+  shapes.push_back({80, 100, 80, 80});
+  shapes.push_back({160, 100, 99, 99});
+  shapes.push_back({159, 99, 159, 99});
+  shapes.push_back({160, 100, 159, 99});
+  int drawn = 0, failed = 0;
+  for (const auto& [cx, cy, rx, ry] : shapes) {
+    if (failed >= 5) return;
+    const Colour c = kColours[drawn++ % 3];
+    Op("SetColour", {c.host});
+    Op("DrawEllipse", {cx, cy, rx, ry, 0});
+    const std::vector<Pixel> pixels = ReferenceOutline(cx, cy, rx, ry);
+    ExpectColour(pixels, c.value);
+    std::ostringstream what;
+    what << "DrawEllipse(" << cx << ", " << cy << ", " << rx << ", " << ry << ", 0)";
+    if (!Matches(pixels, what.str())) ++failed;
   }
 }
 

@@ -62,6 +62,13 @@ constexpr Fact kFacts[] = {
     {"CGA_SPAN_XOR", static_cast<uint32_t>(cga::SpanChange::Xor)},
     {"CGA_SPAN_OR_STORING", static_cast<uint32_t>(cga::SpanChange::OrStoring)},
     {"CGA_SPAN_AND_STORING", static_cast<uint32_t>(cga::SpanChange::AndStoring)},
+    // round_outline.S
+    {"CGA_BYTES_PER_ROW", cga::kBytesPerRow},
+    {"CGA_RASTER_FILL_BYTE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, fillByte)},
+    {"CGA_RASTER_WRITE_MODE",
+     offsetof(cga::DriverData, raster) + offsetof(cga::RasterState, writeMode)},
+    {"CGA_WRITE_MODE_PAINT", static_cast<uint32_t>(cga::WriteMode::Paint)},
     // glyph_cells.S
     {"CGA_CELL_RUN_CODES", offsetof(CellRun, codes)},
     {"CGA_CELL_RUN_FONT", offsetof(CellRun, font)},
@@ -116,6 +123,8 @@ static_assert(sizeof(CellRun::row[0]) == 2 && sizeof(CellRun::carry[0]) == 2 &&
               sizeof(CellRun::column) == 2 && sizeof(CellRun::shift) == 1);
 static_assert(sizeof(SpanRows::change) == 1 && sizeof(SpanRows::keep) == 1 &&
               sizeof(SpanRows::flip) == 1);
+// The outline walker loads the fill byte and the write mode as bytes.
+static_assert(sizeof(cga::RasterState::fillByte) == 1 && sizeof(cga::RasterState::writeMode) == 1);
 
 constexpr char kHead[] = "// Made by the build from platform/real/assembly_facts.cpp.\n";
 constexpr char kDefine[] = "#define ";

@@ -138,6 +138,9 @@ extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
 extern "C" void cga_turn_band_row(const cga::BandRow& row);
 extern "C" void cga_mirror_rows(const cga::FarBytes& bytes);
 extern "C" void cga_reverse_bytes(const cga::FarBytes& bytes);
+// The round outline walker of round_outline.S.
+extern "C" void cga_plot_round_outline(int16_t cx, int16_t cy, int16_t m, int16_t across,
+                                       int16_t down);
 // The glyph writers of glyph_cells.S.
 extern "C" void cga_or_cells_on_byte(const cga::CellRun& run);
 extern "C" void cga_xor_cells_on_byte(const cga::CellRun& run);
@@ -232,6 +235,9 @@ struct RealPlatform {
           [distinct] "r"(static_cast<uint32_t>(distinct))
         : "cc");
   }
+  static void plotRoundOutline(int16_t cx, int16_t cy, int16_t m, int16_t across, int16_t down) {
+    cga_plot_round_outline(cx, cy, m, across, down);
+  }
   static void orCells(const cga::CellRun& run) {
     run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
   }
@@ -250,5 +256,6 @@ static_assert(BlockTurners<RealPlatform>);
 static_assert(BandTurners<RealPlatform>);
 static_assert(ByteTurners<RealPlatform>);
 static_assert(QuotientWriters<RealPlatform>);
+static_assert(RoundOutlines<RealPlatform>);
 
 }  // namespace platform::real
