@@ -4,6 +4,7 @@
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "frame/record_sizes.hpp"
+#include "raster/frame_layout.hpp"
 #include "raster/pixel.hpp"
 #include "state/mapping.hpp"
 #include "state/world_point.hpp"
@@ -30,6 +31,9 @@ IndexRange OnScreen(int32_t start, int32_t step, int32_t count, int32_t limit) {
 // and dots left to right. Only the dots on the screen are visited, so a
 // grid of any size ends quickly. With step 0 every dot is the first one:
 // plotted once in paint mode, and in XOR mode once when nx * ny is odd.
+// Dots 4 apart in a row share their mask and lie `step` bytes apart, so a
+// row is walked as four such runs, one for each mask; every dot is its own
+// pixel, so the order does not show, not even in XOR mode.
 void PlotDots(int32_t x, int32_t y, uint32_t nx, uint32_t ny, int32_t step) {
   const DriverData& d = Data();
   if (step == 0) {
@@ -42,9 +46,31 @@ void PlotDots(int32_t x, int32_t y, uint32_t nx, uint32_t ny, int32_t step) {
   }
   const IndexRange columns = OnScreen(x, step, static_cast<int32_t>(nx), d.device.maxX);
   const IndexRange rows = OnScreen(y, step, static_cast<int32_t>(ny), d.device.maxY);
-  for (int32_t j = rows.first; j <= rows.last; ++j) {
-    for (int32_t i = columns.first; i <= columns.last; ++i) {
-      PlotPixel(static_cast<int16_t>(x + i * step), static_cast<int16_t>(y + j * step));
+  if (columns.first > columns.last) return;
+  const auto firstX = static_cast<uint16_t>(x + columns.first * step);
+  const auto count = static_cast<uint16_t>(columns.last - columns.first + 1);
+  const auto stride = static_cast<uint16_t>(step);
+  const bool xorMode = d.raster.writeMode == WriteMode::Xor;
+  const auto frame = Platform::frame();
+  auto row = static_cast<uint16_t>(y + rows.first * step);
+  for (int32_t j = rows.first; j <= rows.last; ++j, row = static_cast<uint16_t>(row + stride)) {
+    uint16_t dotX = firstX;
+    for (uint16_t k = 0; k < kPixelsPerByte && k < count;
+         ++k, dotX = static_cast<uint16_t>(dotX + stride)) {
+      const auto bits = static_cast<uint8_t>(PixelMasks[dotX & 3] & d.raster.fillByte);
+      auto offset = static_cast<uint16_t>(ScanLineTable[row] + (dotX >> 2));
+      auto n = static_cast<uint16_t>((count - k + 3) >> 2);  // at least 1
+      if (xorMode) {
+        do {
+          frame.xorByte(offset, bits);
+          offset = static_cast<uint16_t>(offset + stride);
+        } while (--n != 0);
+      } else {
+        do {
+          frame.orByte(offset, bits);
+          offset = static_cast<uint16_t>(offset + stride);
+        } while (--n != 0);
+      }
     }
   }
 }
