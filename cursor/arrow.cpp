@@ -48,7 +48,10 @@ void DrawArrow(uint8_t rows, int16_t x, int16_t y) {
       *saved++ = old;
       const uint8_t screen = aligned ? m.screen[i] : save.screenMask[3 * r + i];
       const uint8_t cursor = aligned ? m.cursor[i] : save.cursorMask[3 * r + i];
-      frame.write(at, OverlayByte(old, screen, cursor));
+      // Read to be saved anyway, a byte the arrow leaves as it is (one
+      // under its transparent pixels only, say) is not written.
+      const uint8_t now = OverlayByte(old, screen, cursor);
+      if (now != old) frame.write(at, now);
     }
     offset = StepDown(offset);
   }
