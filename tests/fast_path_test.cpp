@@ -621,6 +621,32 @@ TEST_P(FastPaths, RoundOutlinesOfEveryRadiusAndPosition) {
   }
 }
 
+// Grids of every device step from 1 to 9 with the first dot at each pixel
+// position in a byte and on even and odd rows: every dot combined once,
+// though the rows are walked as four runs of dots that share a mask.
+TEST_P(FastPaths, GridDotsOfEveryStepFromEveryPosition) {
+  Op("SetClipWindow", {0, 0, 61, 23});
+  int drawn = 0, failed = 0;
+  for (int step = 1; step <= 9; ++step) {
+    for (int position = 0; position < 4; ++position) {
+      for (int row = 0; row < 2; ++row) {
+        if (failed >= 5) return;
+        const Colour c = kColours[drawn++ % 3];
+        Op("SetColour", {c.host});
+        Op("DrawGridOffset", {step, position, row});
+        std::vector<Pixel> dots;
+        for (int y = row; y <= 23; y += step) {
+          for (int x = position; x <= 61; x += step) dots.push_back({x, y});
+        }
+        ExpectColour(dots, c.value);
+        std::ostringstream what;
+        what << "DrawGridOffset(" << step << ", " << position << ", " << row << ")";
+        if (!Matches(dots, what.str())) ++failed;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FastPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Xor" : "Paint"; });
 
