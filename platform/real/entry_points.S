@@ -41,8 +41,16 @@ cga_dispatch_table:
         .word   slot_##slot;
 #include "frame/slot_list.def"
 #undef CGA_SLOT
-// The load entry's number comes after the slots' (see cga_run_entry).
+// The load entry's number comes after the slots': its routine is the entry
+// after the last slot's in the table of routines the entry layer calls.
         .set    load_entry_number, (. - cga_dispatch_table) / 2
+        .globl  cga_load_entry_number
+        .set    cga_load_entry_number, load_entry_number
+        .section .rodata.cga_load_entry_routine, "a"
+        .balign 4
+        .globl  cga_load_entry_routine
+cga_load_entry_routine:
+        .long   cga_run_load_entry
 
 // ---- Entry points -----------------------------------------------------------
 
@@ -113,8 +121,8 @@ copy_0:
         popl    %eax
         popl    %ecx
 #endif
-        cmpl    $load_entry_number, %ecx
-        je      call_load_entry
+        // The load entry's routine lies right after the slots' entries
+        // (image.ld), so one indirect call serves every entry.
         calll   *cga_slot_entries(, %ecx, 4)    // EAX = what goes into DX:AX
 leave_driver:
 
@@ -133,9 +141,6 @@ leave_driver:
         movzbw  %ch, %bx
         jmp     *%cs:return_table(%bx)
 
-call_load_entry:
-        calll   cga_run_load_entry
-        jmp     leave_driver
 
 // One far return per word count: retf 2n.
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
