@@ -110,8 +110,7 @@ copy_0:
         // clear direction flag and the frame base in GS.
         movw    %dx, %ds
         movw    %dx, %es
-        movw    $CGA_FRAME_BASE_SEGMENT, %dx
-        movw    %dx, %gs
+        movw    %cs:frame_base_segment, %gs
         cld
 #ifdef CGA_TRACE
         pushl   %ecx                    // the tracing driver records the call first
@@ -160,6 +159,9 @@ copy_table:
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
         .word   copy_\n
         .endr
+// GS for compiled code, loaded by one instruction.
+frame_base_segment:
+        .word   CGA_FRAME_BASE_SEGMENT
 
 // ---- Writable data: the host's stack pointer and the driver's stack --------
 // The stack is the last bytes of the load module, so that whatever block a
