@@ -26,18 +26,19 @@ struct RectChange {
   RectKind kind;
   uint8_t keep;  // a byte's bits: its mask AND keep, XOR flip
   uint8_t flip;
+  uint8_t unused;  // four bytes, returned in a register
   uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>((mask & keep) ^ flip); }
   uint8_t whole() const { return static_cast<uint8_t>(keep ^ flip); }
 };
 
-constexpr RectChange kErase = {RectKind::AndStoring, 0xFF, 0xFF};
-constexpr RectChange kInvert = {RectKind::Xor, 0xFF, 0x00};
+constexpr RectChange kErase = {RectKind::AndStoring, 0xFF, 0xFF, 0};
+constexpr RectChange kInvert = {RectKind::Xor, 0xFF, 0x00, 0};
 
 RectChange ColourChange(WriteMode mode, uint8_t fillByte) {
   const RectKind kind = mode == WriteMode::Xor ? RectKind::Xor
                         : fillByte == 0xFF     ? RectKind::OrStoring
                                                : RectKind::Or;
-  return {kind, fillByte, 0x00};
+  return {kind, fillByte, 0x00, 0};
 }
 
 RectChange ColourChange() {
@@ -64,7 +65,7 @@ void ChangeWhole(RectKind kind, uint16_t offset, uint16_t count, uint8_t bits) {
 }
 
 // Rows 0 to lastRow of the span x1 to x2, the first row's byte 0 at
-// rowOffset. Spans of up to six bytes go to the platform's row writer;
+// rowOffset. Spans of up to sixteen bytes go to the platform's row writer;
 // wider ones are cut into bytes here, once: a lead byte the span enters
 // part way, whole bytes, a trail byte it leaves part way, each row's
 // stepped down from the one above.
