@@ -11,6 +11,10 @@
 // bus), video_read and video_written, beside the least traffic the same
 // calls need, as traffic_vs_min (LeastTraffic below).
 //
+// With CGA_BENCH_LIST_CALLS set, every measured call's operation and
+// instructions go to standard error, one line a call: the profile of a
+// workload such as BM_Real_Demo by call.
+//
 // The driver file is $CGA_DRIVER_FILE, or cgadrv.exe in the build
 // directory that holds this program's directory (build the cgadrv_image
 // target with cga_bench).
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +40,7 @@
 #include "bench/shapes.hpp"
 #include "cgahost/script.hpp"
 #include "frame/load_record.hpp"
+#include "frame/operation_table.hpp"
 #include "host/emulator_backend.hpp"
 #include "host/host.hpp"
 
@@ -194,6 +200,8 @@ PassCost Measure(benchmark::State& state, WorkloadFor make, int largestFactor = 
   Loaded driver(*backend, largestFactor);
   const Workload work = make(driver.h);
   Run(driver.h, work.setup);
+  // CGA_BENCH_LIST_CALLS set: each measured call's instructions on standard error.
+  const bool callsListed = std::getenv("CGA_BENCH_LIST_CALLS") != nullptr;
   PassCost cost;
   for (auto _ : state) {
     cost = {};
@@ -201,6 +209,10 @@ PassCost Measure(benchmark::State& state, WorkloadFor make, int largestFactor = 
       Call(driver.h, s);
       cost.instructions += backend->lastCallInstructions();
       cost.traffic += backend->lastCallVideoTraffic();
+      if (callsListed) {
+        std::fprintf(stderr, "%-18s %8lld\n", cga::kOperations[static_cast<size_t>(s.slot)].name,
+                     static_cast<long long>(backend->lastCallInstructions()));
+      }
     }
     Run(driver.h, work.reset);
     driver.h.pc().clearLog();

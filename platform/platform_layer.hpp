@@ -62,8 +62,9 @@ concept FrameAccess = std::is_trivially_copyable_v<Frame> &&
 // What DOS answers a memory request.
 struct DosReply {
   bool ok;
-  uint16_t ax;  // segment, or the DOS error code
-  uint16_t bx;  // on failure of 48h or 4Ah: largest available block
+  uint16_t ax;          // segment, or the DOS error code
+  uint16_t bx;          // on failure of 48h or 4Ah: largest available block
+  uint16_t unused = 0;  // eight bytes, which the 16-bit build returns in registers
 };
 
 // What the BIOS answers about the display.

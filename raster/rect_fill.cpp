@@ -26,18 +26,19 @@ struct RectChange {
   RectKind kind;
   uint8_t keep;  // a byte's bits: its mask AND keep, XOR flip
   uint8_t flip;
+  uint8_t unused;  // four bytes, returned in a register
   uint8_t bits(uint8_t mask) const { return static_cast<uint8_t>((mask & keep) ^ flip); }
   uint8_t whole() const { return static_cast<uint8_t>(keep ^ flip); }
 };
 
-constexpr RectChange kErase = {RectKind::AndStoring, 0xFF, 0xFF};
-constexpr RectChange kInvert = {RectKind::Xor, 0xFF, 0x00};
+constexpr RectChange kErase = {RectKind::AndStoring, 0xFF, 0xFF, 0};
+constexpr RectChange kInvert = {RectKind::Xor, 0xFF, 0x00, 0};
 
 RectChange ColourChange(WriteMode mode, uint8_t fillByte) {
   const RectKind kind = mode == WriteMode::Xor ? RectKind::Xor
                         : fillByte == 0xFF     ? RectKind::OrStoring
                                                : RectKind::Or;
-  return {kind, fillByte, 0x00};
+  return {kind, fillByte, 0x00, 0};
 }
 
 RectChange ColourChange() {
@@ -64,7 +65,7 @@ void ChangeWhole(RectKind kind, uint16_t offset, uint16_t count, uint8_t bits) {
 }
 
 // Rows 0 to lastRow of the span x1 to x2, the first row's byte 0 at
-// rowOffset. Spans of up to six bytes go to the platform's row writer;
+// rowOffset. Spans of up to sixteen bytes go to the platform's row writer;
 // wider ones are cut into bytes here, once: a lead byte the span enters
 // part way, whole bytes, a trail byte it leaves part way, each row's
 // stepped down from the one above.
@@ -108,7 +109,7 @@ void WalkSpanRows(uint16_t rowOffset, uint16_t x1, uint16_t x2, uint16_t lastRow
 void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RectChange c) {
   if (x1 == 0 && x2 == Data().device.maxX && (x2 + 1) == kPixelsPerByte * kBytesPerRow) {
     for (int16_t first = y1; first <= y1 + 1 && first <= y2; ++first) {
-      const uint16_t rows = static_cast<uint16_t>((y2 - first) / 2 + 1);
+      const uint16_t rows = static_cast<uint16_t>(static_cast<uint16_t>(y2 - first) / 2 + 1);
       ChangeWhole(c.kind, ScanLineTable[static_cast<uint16_t>(first)],
                   static_cast<uint16_t>(rows * kBytesPerRow), c.whole());
     }
@@ -120,26 +121,34 @@ void WalkRows(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const RectChange c
 
 }  // namespace
 
-void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+// Invert turns every pixel value p it touches into 3 - p, in either write
+// mode: XOR with every bit set. A fill a single column wide is a vertical
+// run of RasterLine.
+void ChangeDeviceRect(DeviceRectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   if (!Drawable(x1, y1, x2, y2)) return;
-  WalkRows(x1, y1, x2, y2, kErase);
-}
-
-// Turns every pixel value p it touches into 3 - p, in either write mode:
-// XOR with every bit set.
-void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  if (!Drawable(x1, y1, x2, y2)) return;
-  WalkRows(x1, y1, x2, y2, kInvert);
-}
-
-// A single column is a vertical run of RasterLine.
-void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  if (!Drawable(x1, y1, x2, y2)) return;
-  if (x1 == x2) {
-    RasterLine(x1, y1, x1, y2);
-    return;
+  RectChange c = kErase;
+  if (kind == DeviceRectKind::Invert) {
+    c = kInvert;
+  } else if (kind == DeviceRectKind::Fill) {
+    if (x1 == x2) {
+      RasterLine(x1, y1, x1, y2);
+      return;
+    }
+    c = ColourChange();
   }
-  WalkRows(x1, y1, x2, y2, ColourChange());
+  WalkRows(x1, y1, x2, y2, c);
+}
+
+void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  ChangeDeviceRect(DeviceRectKind::Erase, x1, y1, x2, y2);
+}
+
+void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  ChangeDeviceRect(DeviceRectKind::Invert, x1, y1, x2, y2);
+}
+
+void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  ChangeDeviceRect(DeviceRectKind::Fill, x1, y1, x2, y2);
 }
 
 void FillDeviceSpan(int16_t x1, int16_t x2, int16_t y) {

@@ -9,6 +9,10 @@
 
 namespace cga {
 
+enum class DeviceRectKind : uint8_t { Erase, Invert, Fill };
+
+// The three as one routine, the kind picking the change.
+void ChangeDeviceRect(DeviceRectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void EraseDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void FillDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

@@ -1,6 +1,6 @@
 // EraseRect, FillRect and InvertRect: one front end rejects rectangles
 // outside the clip window, clamps the rest to it and maps it to the device;
-// the kind picks the device routine.
+// one device routine takes it, the kind picking the change.
 #include "frame/driver_data.hpp"
 #include "frame/operations.hpp"
 #include "raster/rect_fill.hpp"
@@ -11,11 +11,9 @@ namespace cga {
 
 namespace {
 
-enum class RectKind : uint8_t { Erase, Invert, Fill };
-
 // Corners in the wrong order are not exchanged: such a rectangle draws
 // nothing. The current position is not used.
-void DrawWorldRect(RectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void DrawWorldRect(DeviceRectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const GraphicsState& g = Data().graphics;
   WorldWindow w;
   if (!DrawableWindow(w)) return;
@@ -23,31 +21,21 @@ void DrawWorldRect(RectKind kind, int16_t x1, int16_t y1, int16_t x2, int16_t y2
   if (!ClipRect(w, r)) return;
   const DevicePoint low = MapToDevice(g, r.xmin, r.ymin);
   const DevicePoint high = MapToDevice(g, r.xmax, r.ymax);
-  switch (kind) {
-    case RectKind::Erase:
-      EraseDeviceRect(low.x, low.y, high.x, high.y);
-      break;
-    case RectKind::Invert:
-      InvertDeviceRect(low.x, low.y, high.x, high.y);
-      break;
-    case RectKind::Fill:
-      FillDeviceRect(low.x, low.y, high.x, high.y);
-      break;
-  }
+  ChangeDeviceRect(kind, low.x, low.y, high.x, high.y);
 }
 
 }  // namespace
 
 void EraseRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  DrawWorldRect(RectKind::Erase, x1, y1, x2, y2);
+  DrawWorldRect(DeviceRectKind::Erase, x1, y1, x2, y2);
 }
 
 void FillRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  DrawWorldRect(RectKind::Fill, x1, y1, x2, y2);
+  DrawWorldRect(DeviceRectKind::Fill, x1, y1, x2, y2);
 }
 
 void InvertRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  DrawWorldRect(RectKind::Invert, x1, y1, x2, y2);
+  DrawWorldRect(DeviceRectKind::Invert, x1, y1, x2, y2);
 }
 
 }  // namespace cga

@@ -14,8 +14,8 @@ namespace cga {
 // colour 3: OrStoring; an erase: AndStoring).
 enum class SpanChange : uint8_t { Or, Xor, OrStoring, AndStoring };
 
-// The widest span a row writer takes: six bytes of a row.
-constexpr uint16_t kMostSpanBytes = 6;
+// The widest span a row writer takes: sixteen bytes of a row.
+constexpr uint16_t kMostSpanBytes = 16;
 
 struct SpanRows {
   uint16_t row;  // biased frame offset of byte 0 of the first row

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "host/slots.hpp"
+#include "raster/span_rows.hpp"
 #include "tests/backend_compare.hpp"
 #include "tests/drawing_support.hpp"
 #include "text/bitmap_font.hpp"
@@ -254,13 +255,13 @@ TEST_P(FastPaths, DashedLinesOfEveryDirectionAndLength) {
   });
 }
 
-// Rectangles of one to eight bytes a row from each pixel position to each,
-// one to five rows from an even and an odd row: the row writers take two
-// to six bytes, the spans the others.
+// Rectangles of one to eighteen bytes a row from each pixel position to
+// each, one to five rows from an even and an odd row: the row writers take
+// up to sixteen bytes, the spans the others.
 TEST_P(FastPaths, RectanglesOfEveryWidthAndHeight) {
   int drawn = 0, failed = 0;
   for (int first = 0; first < 4; ++first) {
-    for (int bytes = 1; bytes <= 8; ++bytes) {
+    for (int bytes = 1; bytes <= cga::kMostSpanBytes + 2; ++bytes) {
       for (int last = 0; last < 4; ++last) {
         const int x1 = 40 + first;
         const int x2 = 40 + 4 * (bytes - 1) + last;

@@ -209,7 +209,7 @@ TEST(NativeGenericWalkers, DrawEveryDashedLengthOfEveryDirectionFromEveryPositio
   }
 }
 
-// Spans of one to six bytes from every pixel position to every one, from
+// Spans of one to sixteen bytes from every pixel position to every one, from
 // both banks and over many row counts, each change: every pixel of the
 // span changed once, whole bytes of the storing changes stored, and the
 // bytes beside the span kept.

@@ -25,10 +25,14 @@ void DrawBitmapString() {
   if (y > w.ymax || y - 7 < w.ymin) return;
   // The characters drawn are first to last - 1: those whose cell starts at
   // xmin or after and whose x + 8 does not pass xmax.
-  const int32_t first = x >= w.xmin ? 0 : (w.xmin - x + kCellSize - 1) / kCellSize;
+  // Both quotients are of numbers at least 0: shifts.
+  const int32_t first =
+      x >= w.xmin
+          ? 0
+          : static_cast<int32_t>(static_cast<uint32_t>(w.xmin - x + kCellSize - 1) / kCellSize);
   const int32_t room = w.xmax - x - kCellSize;  // how far right of x the last cell may start
   if (room < 0) return;
-  const int32_t fitting = room / kCellSize + 1;
+  const int32_t fitting = static_cast<int32_t>(static_cast<uint32_t>(room) / kCellSize) + 1;
   const int32_t last = fitting < count ? fitting : count;
   if (first >= last) return;
   const DevicePoint start =

@@ -24,9 +24,18 @@ void DrawGlyphs(const uint8_t* codes, uint16_t count, int16_t x, int16_t y) {
   run.font = BitmapFont.data();
   run.count = count;
   run.column = static_cast<uint16_t>(x >> 2);
-  for (int r = 0; r < kCellRows; ++r) run.row[r] = ScanLineTable[static_cast<uint16_t>(y - r)];
-  run.row[kCellRows] =
-      y >= kBarRowsAbove ? ScanLineTable[static_cast<uint16_t>(y - kBarRowsAbove)] : 0;
+  // The rows alternate between the banks: rows y - r for even r lie 40 r
+  // bytes before row y, those for odd r as far before row y - 1, and so
+  // does the bar's row, y - 9.
+  const uint16_t evenRows = ScanLineTable[static_cast<uint16_t>(y)];
+  const uint16_t oddRows = ScanLineTable[static_cast<uint16_t>(y - 1)];
+  for (int r = 0; r < kCellRows; r += 2) {
+    run.row[r] = static_cast<uint16_t>(evenRows - kBytesPerRow / 2 * r);
+    run.row[r + 1] = static_cast<uint16_t>(oddRows - kBytesPerRow / 2 * r);
+  }
+  run.row[kCellRows] = y >= kBarRowsAbove
+                           ? static_cast<uint16_t>(oddRows - kBytesPerRow / 2 * (kBarRowsAbove - 1))
+                           : 0;
   run.fill = static_cast<uint16_t>(raster.fillByte * 0x0101);
   run.shift = static_cast<uint8_t>(x & 3);
   WithWriteMode(raster.writeMode, [&](auto m) { DrawCellRun<decltype(m)::value>(run); });

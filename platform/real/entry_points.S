@@ -41,26 +41,43 @@ cga_dispatch_table:
         .word   slot_##slot;
 #include "frame/slot_list.def"
 #undef CGA_SLOT
-// The load entry's number comes after the slots' (see cga_run_entry).
+// The load entry's number comes after the slots': its routine is the entry
+// after the last slot's in the table of routines the entry layer calls.
         .set    load_entry_number, (. - cga_dispatch_table) / 2
+        .globl  cga_load_entry_number
+        .set    cga_load_entry_number, load_entry_number
+        .section .rodata.cga_load_entry_routine, "a"
+        .balign 4
+        .globl  cga_load_entry_routine
+cga_load_entry_routine:
+        .long   cga_run_load_entry
 
 // ---- Entry points -----------------------------------------------------------
 
         .section .text.entry, "ax"
 
-// AL = entry number, AH = twice the argument words: the bytes to pop.
-#define ENTRY_POINT(label, number, words)                  \
-        .if     (words) > CGA_MAX_ARGUMENT_WORDS;          \
-        .error  "an entry point pops too many words";      \
-        .endif;                                            \
-label:  movw    $((2 * (words)) << 8 | (number)), %ax;     \
+// AL = entry number, AH = twice the argument words: the bytes to pop. An
+// entry whose result goes into DX:AX takes no words and has AH = twice
+// the words past the most (returns_dx_ax): its copy copies nothing, and
+// its return alone fills DX, which the others' results leave alone.
+        .set    dx_ax_None, 0
+        .set    dx_ax_Ax, 0
+        .set    dx_ax_Al, 0
+        .set    dx_ax_DxAx, 1
+        .set    returns_dx_ax, CGA_MAX_ARGUMENT_WORDS + 1
+#define ENTRY_POINT(label, number, words, result)                                        \
+        .if     (words) > CGA_MAX_ARGUMENT_WORDS || (dx_ax_##result && (words) != 0);    \
+        .error  "an entry point pops too many words, or takes words for DX:AX";          \
+        .endif;                                                                          \
+label:  movw    $((2 * ((words) + returns_dx_ax * dx_ax_##result)) << 8 | (number)), %ax; \
         jmp     enter_driver;
 
-#define CGA_SLOT(slot, name, words, result, clip, args) ENTRY_POINT(slot_##slot, slot, words)
+#define CGA_SLOT(slot, name, words, result, clip, args) \
+        ENTRY_POINT(slot_##slot, slot, words, result)
 #include "frame/slot_list.def"
 #undef CGA_SLOT
 
-        ENTRY_POINT(load_entry, load_entry_number, 2)
+        ENTRY_POINT(load_entry, load_entry_number, 2, Ax)
 
 // Runs entry AL with AH / 2 argument words. On entry SS:SP is the host's,
 // with the far return address on top and the last argument word just above
@@ -102,8 +119,7 @@ copy_0:
         // clear direction flag and the frame base in GS.
         movw    %dx, %ds
         movw    %dx, %es
-        movw    $CGA_FRAME_BASE_SEGMENT, %dx
-        movw    %dx, %gs
+        movw    %cs:frame_base_segment, %gs
         cld
 #ifdef CGA_TRACE
         pushl   %ecx                    // the tracing driver records the call first
@@ -113,11 +129,10 @@ copy_0:
         popl    %eax
         popl    %ecx
 #endif
-        cmpl    $load_entry_number, %ecx
-        je      call_load_entry
-        calll   *cga_slot_entries(, %ecx, 4)    // EAX = what goes into DX:AX
+        // The load entry's routine lies right after the slots' entries
+        // (image.ld), so one indirect call serves every entry.
+        calll   *cga_slot_entries(, %ecx, 4)    // EAX = the result (DX:AX by return_dx_ax)
 leave_driver:
-
         movl    %ebp, %esp
         popw    %gs
         popw    %fs
@@ -127,20 +142,19 @@ leave_driver:
         popl    %esi
         popl    %ebp
         popw    %cx
-        movl    %eax, %edx
-        shrl    $16, %edx
         lssl    %cs:host_stack, %esp
         movzbw  %ch, %bx
         jmp     *%cs:return_table(%bx)
 
-call_load_entry:
-        calll   cga_run_load_entry
-        jmp     leave_driver
 
-// One far return per word count: retf 2n.
+// One far return per word count, retf 2n, and the DX:AX result's.
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
 return_\n: lret $(2 * \n)
         .endr
+return_dx_ax:
+        movl    %eax, %edx
+        shrl    $16, %edx
+        lret
         .if     CGA_MAX_ARGUMENT_WORDS != 9
         .error  "one far return and one copy entry per word count"
         .endif
@@ -151,10 +165,15 @@ return_table:
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
         .word   return_\n
         .endr
+        .word   return_dx_ax
 copy_table:
         .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9
         .word   copy_\n
         .endr
+        .word   copy_0                  // returns_dx_ax
+// GS for compiled code, loaded by one instruction.
+frame_base_segment:
+        .word   CGA_FRAME_BASE_SEGMENT
 
 // ---- Writable data: the host's stack pointer and the driver's stack --------
 // The stack is the last bytes of the load module, so that whatever block a

@@ -20,6 +20,10 @@ SECTIONS
   }
   cga_text_end = .;
   .rodata : {
+    /* The routines the entry layer calls by entry number: the slots', then
+       the load entry's. */
+    KEEP(*(.rodata.cga_slot_entries))
+    KEEP(*(.rodata.cga_load_entry_routine))
     *(.rodata .rodata.*)
   }
 
@@ -56,3 +60,5 @@ ASSERT(SIZEOF(.constructors) == 0, "the driver must not have static constructors
 ASSERT(SIZEOF(.linker_tables) == 0, "the image must not need dynamic linking tables")
 ASSERT(cga_image_notice == 7, "the notice must start at image offset 7")
 ASSERT(cga_image_end <= 0xFFF0, "the image must fit one segment")
+ASSERT(cga_load_entry_routine == cga_slot_entries + 4 * cga_load_entry_number,
+       "the load entry's routine must follow the slots' entries")

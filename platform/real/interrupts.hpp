@@ -12,6 +12,8 @@ namespace platform::real {
 struct ServiceReply {
   uint16_t ax, bx;
   bool carry;
+  uint8_t unused = 0;
+  uint16_t unused2 = 0;  // eight bytes, returned in registers
 };
 
 // CX as it happens to be: for the requests that take no count, at no cost.

@@ -19,7 +19,7 @@
         .set    span_change, CGA_SPAN_CHANGE
         .set    span_keep, CGA_SPAN_KEEP
         .set    span_flip, CGA_SPAN_FLIP
-        .if     CGA_MOST_SPAN_BYTES != 6
+        .if     CGA_MOST_SPAN_BYTES != 16
         .error  "one entry of a middle chain per middle byte a span may have"
         .endif
         .if     CGA_SPAN_OR != 0 || CGA_SPAN_XOR != 1 || CGA_SPAN_OR_STORING != 2 || CGA_SPAN_AND_STORING != 3
@@ -87,14 +87,13 @@ cga_change_span_rows:
         jmp     *%bp
 
 // The middle bytes, then one row down: to the odd bank, or from it to the
-// next even row.
+// next even row. DI is the row's offset (EDI's upper half stays clear), by
+// which each entry is a byte shorter.
 .macro  middle_chain name, op
-\name\()_6: \op %dh, %gs:5(%edi)
-\name\()_5: \op %dh, %gs:4(%edi)
-\name\()_4: \op %dh, %gs:3(%edi)
-\name\()_3: \op %dh, %gs:2(%edi)
-\name\()_2: \op %dh, %gs:1(%edi)
-\name\()_1: \op %dh, %gs:(%edi)
+        .irp    n, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2
+\name\()_\n: \op %dh, %gs:\n-1(%di)
+        .endr
+\name\()_1: \op %dh, %gs:(%di)
 \name\()_0:
         addw    $CGA_ODD_BANK_OFFSET, %di
         jns     1f
@@ -105,7 +104,9 @@ cga_change_span_rows:
         .pushsection .rodata.cga_change_span_rows, "a"
         .balign 2
 \name\()_chain:
-        .word   \name\()_0, \name\()_1, \name\()_2, \name\()_3, \name\()_4, \name\()_5, \name\()_6
+        .irp    n, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16
+        .word   \name\()_\n
+        .endr
         .popsection
 .endm
 

@@ -1,5 +1,6 @@
 // What the entry layer calls for the load entry with the copied argument
-// words; the slots' entries it calls straight through SlotEntries.
+// words: the routine after the slots' in the table the entry layer calls
+// through (SlotEntries, then this one; image.ld).
 #include <cstdint>
 
 #include "frame/dispatch.hpp"
