@@ -174,7 +174,7 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   bottom += cy;
   const ShapeRows rows = FitsWord(cy - outer) && FitsWord(cy + outer) ? ShapeRows{top, bottom}
                                                                       : ShapeRows{-32768, 32767};
-  const WorldPoint end = DrawSpanRows(s.table, rows, AddRingRows, &rings, {g.currentX, g.currentY});
+  const WorldPoint end = DrawSpanRows(s.table, rows, AddRingRows, &rings, {g.currentX, g.currentY}, true);
   g.currentX = end.x;
   g.currentY = end.y;
 }

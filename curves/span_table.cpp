@@ -2,7 +2,8 @@
 
 #include "frame/driver_data.hpp"
 #include "state/word_math.hpp"
-#include "state/world_segment.hpp"
+#include "raster/frame_layout.hpp"
+#include "raster/span.hpp"
 
 namespace cga {
 
@@ -26,6 +27,26 @@ RowSpan ReadSpan(const SpanTable& t, uint16_t i) {
       static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)))};
 }
 
+// What ResetSpanTable writes: two units outside the clip window, held
+// within 16 bits.
+RowSpan ResetSpan() {
+  const GraphicsState& g = Data().graphics;
+  return {SaturateWord(g.xmax + 2), SaturateWord(g.xmin - 2)};
+}
+
+void WriteSpan(const SpanTable& t, uint16_t i, RowSpan span) {
+  const auto at = static_cast<uint16_t>(i * kEntryBytes);
+  Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
+  Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
+                              static_cast<uint16_t>(span.hi));
+}
+
+// Entries first to end - 1.
+void ResetEntries(const SpanTable& t, uint16_t first, uint16_t end) {
+  const RowSpan reset = ResetSpan();
+  for (uint16_t i = first; i < end; ++i) WriteSpan(t, i, reset);
+}
+
 }  // namespace
 
 SpanTable SpanTableRows() {
@@ -44,14 +65,7 @@ SpanTable SpanTableRows() {
 }
 
 void ResetSpanTable(const SpanTable& t) {
-  const GraphicsState& g = Data().graphics;
-  const auto lo = static_cast<uint16_t>(SaturateWord(g.xmax + 2));
-  const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
-  const auto end = static_cast<uint16_t>(t.count * kEntryBytes);
-  for (uint16_t at = 0; at != end; at = static_cast<uint16_t>(at + kEntryBytes)) {
-    Platform::farWriteAligned16(t.entries, at, lo);
-    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2), hi);
-  }
+  ResetEntries(t, 0, t.count);
 }
 
 // One unsigned comparison tests both ends of the table's rows.
@@ -68,37 +82,50 @@ void RecordRun(const SpanTable& t, int16_t lo, int16_t hi, int16_t y) {
   }
 }
 
-// At zoom factor 1 each world row is an entry of its own.
+// At zoom factor 1 each world row is an entry of its own. Each span is
+// clipped to the drawable window's columns and mapped as DrawWorldSpan
+// would, and goes to the span writer at once.
 WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end) {
-  const GraphicsState& g = Data().graphics;
+                        WorldPoint end, bool recorded) {
+  const DriverData& d = Data();
+  const GraphicsState& g = d.graphics;
   const WorldWindow& w = t.window;
   if (rows.top < w.ymin) rows.top = w.ymin;
   if (rows.bottom > w.ymax) rows.bottom = w.ymax;
-  if (rows.top > rows.bottom) return end;
-  auto y = static_cast<int16_t>(rows.top);
-  uint16_t entry = EntryOf(t, y);
-  RowSpan span = ReadSpan(t, entry);
-  for (;; ++y) {
-    addRow(edges, y, span);
-    const bool last = y == rows.bottom;
-    const uint16_t next = last ? entry
-                               : (t.factor == 1 ? static_cast<uint16_t>(entry + 1)
-                                                : EntryOf(t, static_cast<int16_t>(y + 1)));
-    if (next == entry && !last) continue;
-    const auto at = static_cast<uint16_t>(entry * kEntryBytes);
-    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
-    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
-                                static_cast<uint16_t>(span.hi));
+  if (rows.top > rows.bottom) {
+    if (!recorded) ResetSpanTable(t);
+    return end;
+  }
+  int32_t y = rows.top;
+  uint16_t entry = EntryOf(t, static_cast<int16_t>(y));
+  if (!recorded) {
+    ResetEntries(t, 0, entry);
+    ResetEntries(t, static_cast<uint16_t>(EntryOf(t, static_cast<int16_t>(rows.bottom)) + 1),
+                 t.count);
+  }
+  const RowSpan reset = ResetSpan();
+  SpanRows spans = ColourSpans(d.raster.writeMode, d.raster.fillByte);
+  // The world row an entry's span is drawn on: its first.
+  auto row = static_cast<int16_t>(t.windowTop +
+                                  static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
+  for (;; ++entry) {
+    RowSpan span = recorded ? ReadSpan(t, entry) : reset;
+    do {
+      addRow(edges, static_cast<int16_t>(y), span);
+      ++y;
+    } while (y <= rows.bottom && t.factor != 1 && EntryOf(t, static_cast<int16_t>(y)) == entry);
+    WriteSpan(t, entry, span);
     if (span.lo <= span.hi) {
-      const auto row = static_cast<int16_t>(
-          t.windowTop + static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
-      DrawWorldSpan(span.lo, span.hi, row);
+      if (span.lo <= w.xmax && span.hi >= w.xmin) {
+        const DevicePoint left = MapToDevice(g, span.lo < w.xmin ? w.xmin : span.lo, row);
+        const DevicePoint right = MapToDevice(g, span.hi > w.xmax ? w.xmax : span.hi, row);
+        FillSpanRow(spans, ScanLineTable[static_cast<uint16_t>(left.y)],
+                    static_cast<uint16_t>(left.x), static_cast<uint16_t>(right.x));
+      }
       if (span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
     }
-    if (last) return end;
-    entry = next;
-    span = ReadSpan(t, entry);
+    if (y > rows.bottom) return end;
+    row = static_cast<int16_t>(y);
   }
 }
 

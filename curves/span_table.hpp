@@ -92,12 +92,13 @@ struct RowSpan {
 using AddRowEdges = void (*)(void* edges, int16_t y, RowSpan& span);
 
 // Completes the entries of the shape's rows and draws them, top first, in
-// one pass: each entry as recorded so far is widened by addRow for each of
-// its world rows, written back and, when it holds any point, drawn as one
-// solid world line on its first world row. Returns the right end of the
-// last line drawn that reached the clip window's columns, or `end` when
-// there was none.
+// one pass: each entry, as recorded so far (recorded) or as ResetSpanTable
+// leaves it (otherwise: then the entries outside the shape's rows are
+// reset here), is widened by addRow for each of its world rows, written
+// back and, when it holds any point, drawn as one solid world line on its
+// first world row. Returns the right end of the last line drawn that
+// reached the clip window's columns, or `end` when there was none.
 WorldPoint DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end);
+                        WorldPoint end, bool recorded);
 
 }  // namespace cga

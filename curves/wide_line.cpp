@@ -43,69 +43,135 @@ constexpr uint8_t kOutlineSides[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
 
 enum class Body : uint8_t { Rectangle, Diagonal, Spans };
 
-// The points of the straight edge from p to q that a walk with integer
-// error terms takes, one per column of an x-major edge (more columns than
-// rows), else one per row, both ends included, worked out for any row on
-// its own. The walk goes along the major axis from its smaller end, M
-// moves, and across it m times; after k moves along it has made
-// (2mk + M - 1) / (2M) moves across (k for an exact diagonal, M = m), so
-// on its row j across an x-major edge takes the moves from
-// (2Mj + 2m - M) / (2m) to (2Mj + M) / (2m), within 0 to M.
-// Precondition: M <= 32767.
-struct StraightEdge {
-  Corner start;
-  int32_t step;  // across, +1 or -1 a move
-  int32_t major, scale, bias, divisor;
-  bool xMajor;
+// floor((a i + b) / d) for i = i0, i0 + 1, ... or back down, each from
+// the one before: the quotient and its remainder, 0 <= rest < d.
+// Preconditions: a >= 0, d > 0, a i0 + b >= 0.
+struct Quotients {
+  int32_t value, rest, whole, part, divisor;
+  void start(int32_t a, int32_t b, int32_t d, int32_t i) {
+    const int32_t n = a * i + b;
+    value = n / d;
+    rest = n % d;
+    whole = a / d;
+    part = a % d;
+    divisor = d;
+  }
+  void up() {
+    value += whole;
+    rest += part;
+    if (rest >= divisor) {
+      rest -= divisor;
+      ++value;
+    }
+  }
+  void down() {
+    value -= whole;
+    rest -= part;
+    if (rest < 0) {
+      rest += divisor;
+      --value;
+    }
+  }
 };
 
-StraightEdge EdgeOf(Corner p, Corner q) {
+// The points of the straight edge from p to q that a walk with integer
+// error terms takes, one per column of an x-major edge (more columns than
+// rows), else one per row, both ends included, worked out a row at a time
+// from the top as the pass over the rows goes down. The walk goes along
+// the major axis from its smaller end, M moves, and across it m times;
+// after k moves along it has made (2mk + M - 1) / (2M) moves across (k for
+// an exact diagonal, M = m). So a y-major edge's row k from its top end
+// has its point (2mk + M - 1) / (2M) columns across, and an x-major edge's
+// row j across from its left end holds the moves after b(j - 1) to b(j),
+// where b(i) = (2Mi + M) / (2m), b(-1) = -1 and b(m) = M. Precondition:
+// M <= 32767.
+struct SideEdge {
+  int32_t top;     // its first row
+  int32_t rows;    // the rows after it
+  int32_t startX;  // x of the end the walk starts from
+  int32_t across;  // y-major: the step across, +1 or -1; x-major: the step across of the walk
+  int32_t kept;    // x-major: the bound the next row shares with the one before
+  int32_t final;   // x-major: the bound of its last row that b does not give
+  bool xMajor;
+  Quotients bound;  // y-major: the moves across; x-major: b, in the order of the rows
+};
+
+// Ready for the pass whose first row is `first`.
+SideEdge EdgeOf(Corner p, Corner q, int32_t first) {
   const int32_t ex = Magnitude(q.x - p.x), ey = Magnitude(q.y - p.y);
-  const bool xMajor = ex > ey;
-  if (xMajor ? p.x > q.x : p.y > q.y) {
+  SideEdge e{};
+  e.xMajor = ex > ey;
+  if (e.xMajor ? p.x > q.x : p.y > q.y) {
     const Corner swap = p;
     p = q;
     q = swap;
   }
-  const int32_t major = xMajor ? ex : ey, minor = xMajor ? ey : ex;
-  StraightEdge e{.start = p,
-                 .step = xMajor ? (p.y <= q.y ? 1 : -1) : (p.x <= q.x ? 1 : -1),
-                 .major = major,
-                 .scale = 2 * (xMajor ? major : minor),
-                 .bias = xMajor ? 2 * minor - major : major - 1,
-                 .divisor = 2 * (xMajor ? minor : major),
-                 .xMajor = xMajor};
-  if (e.divisor == 0) {  // one row: a horizontal edge, or a single point
-    e.scale = 0;
-    e.bias = 0;
-    e.divisor = 1;
+  const int32_t major = e.xMajor ? ex : ey, minor = e.xMajor ? ey : ex;
+  e.startX = p.x;
+  if (!e.xMajor) {
+    e.top = p.y;
+    e.rows = major;
+    e.across = p.x <= q.x ? 1 : -1;
+    const int32_t k = first <= e.top ? 0 : first - e.top < major ? first - e.top : major;
+    if (major == 0) {  // a single point
+      e.bound.start(0, 0, 1, 0);
+    } else {
+      e.bound.start(2 * minor, major - 1, 2 * major, k);
+    }
+    return e;
+  }
+  // Rows j = 0 .. m across from the left end; in the order of the rows t
+  // from the top, j = t going down (across = +1) and j = m - t going up.
+  e.across = p.y <= q.y ? 1 : -1;
+  e.rows = minor;
+  e.top = e.across > 0 ? p.y : p.y - minor;
+  const int32_t t = first <= e.top ? 0 : first - e.top < minor ? first - e.top : minor;
+  e.final = e.across > 0 ? major : -1;
+  if (minor == 0) {  // a horizontal edge: one row of every move
+    e.kept = -1;
+    e.final = major;
+    return e;
+  }
+  const int32_t i = e.across > 0 ? t : minor - 1 - t;
+  if (t < minor) e.bound.start(2 * major, major, 2 * minor, i);
+  if (t == 0) {
+    e.kept = e.across > 0 ? -1 : major;
+  } else {
+    Quotients before;
+    before.start(2 * major, major, 2 * minor, e.across > 0 ? i - 1 : i + 1);
+    e.kept = before.value;
   }
   return e;
 }
 
-void AddEdgeRow(const StraightEdge& e, int32_t y, RowSpan& span) {
+void AddEdgeRow(SideEdge& e, int32_t y, RowSpan& span) {
+  const int32_t t = y - e.top;
+  if (t < 0 || t > e.rows) return;
   if (!e.xMajor) {
-    const int32_t k = y - e.start.y;
-    if (k < 0 || k > e.major) return;
-    const auto x = static_cast<int16_t>(e.start.x + e.step * ((e.scale * k + e.bias) / e.divisor));
+    const auto x = static_cast<int16_t>(e.startX + e.across * e.bound.value);
+    e.bound.up();
     span.widen(x, x);
     return;
   }
-  const int32_t j = (y - e.start.y) * e.step;
-  if (j < 0 || 2 * j > e.divisor) return;
-  const int32_t first = (e.scale * j + e.bias) / e.divisor;
-  const int32_t last = (e.scale * j + e.major) / e.divisor;
-  span.widen(static_cast<int16_t>(e.start.x + (first < 0 ? 0 : first)),
-             static_cast<int16_t>(e.start.x + (last > e.major ? e.major : last)));
+  const int32_t b = t == e.rows ? e.final : e.bound.value;
+  const int32_t lo = e.across > 0 ? e.kept + 1 : b + 1;
+  const int32_t hi = e.across > 0 ? b : e.kept;
+  e.kept = b;
+  if (e.across > 0) {
+    e.bound.up();
+  } else {
+    e.bound.down();
+  }
+  span.widen(static_cast<int16_t>(e.startX + lo), static_cast<int16_t>(e.startX + hi));
 }
 
 // The four sides c1-c3, c1-c2, c2-c4 and c3-c4.
 struct Sides {
-  StraightEdge edge[4];
+  SideEdge edge[4];
 };
 
 void AddSideRows(void* edges, int16_t y, RowSpan& span) {
-  for (const StraightEdge& e : static_cast<Sides*>(edges)->edge) AddEdgeRow(e, y, span);
+  for (SideEdge& e : static_cast<Sides*>(edges)->edge) AddEdgeRow(e, y, span);
 }
 
 // True when the centre line moved by (s, t), and one unit more, cannot
@@ -154,14 +220,15 @@ void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, cons
 
 // The four sides, worked out row by row as the table's rows are drawn.
 void SpanBody(const SpanTable& t, const Corners& c) {
-  ResetSpanTable(t);
-  Sides sides{{EdgeOf(c[0], c[2]), EdgeOf(c[0], c[1]), EdgeOf(c[1], c[3]), EdgeOf(c[2], c[3])}};
   ShapeRows rows{c[0].y, c[0].y};
   for (const Corner& p : c) {
     if (p.y < rows.top) rows.top = p.y;
     if (p.y > rows.bottom) rows.bottom = p.y;
   }
-  DrawSpanRows(t, rows, AddSideRows, &sides, {});
+  const int32_t first = rows.top > t.window.ymin ? rows.top : t.window.ymin;
+  Sides sides{{EdgeOf(c[0], c[2], first), EdgeOf(c[0], c[1], first), EdgeOf(c[1], c[3], first),
+               EdgeOf(c[2], c[3], first)}};
+  DrawSpanRows(t, rows, AddSideRows, &sides, {}, false);
 }
 
 // True when no corner comes into the drawable window's columns or rows.

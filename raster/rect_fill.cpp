@@ -150,4 +150,29 @@ void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8
   WalkSpanRows(static_cast<uint16_t>(offset - (x1 >> 2)), x1, x2, 0, ColourChange(mode, fillByte));
 }
 
+SpanRows ColourSpans(WriteMode mode, uint8_t fillByte) {
+  const RectChange c = ColourChange(mode, fillByte);
+  return {.row = 0,
+          .x1 = 0,
+          .x2 = 0,
+          .unused = 0,
+          .rows = 0,
+          .change = c.kind,
+          .keep = c.keep,
+          .flip = c.flip,
+          .unused2 = 0};
+}
+
+// A narrow span goes to the row writer in the record as it stands.
+void FillSpanRow(SpanRows& s, uint16_t rowOffset, uint16_t x1, uint16_t x2) {
+  if ((x2 >> 2) - (x1 >> 2) >= kMostSpanBytes) {
+    WalkSpanRows(rowOffset, x1, x2, 0, {s.change, s.keep, s.flip});
+    return;
+  }
+  s.row = rowOffset;
+  s.x1 = x1;
+  s.x2 = x2;
+  ChangeSpanRows(s);
+}
+
 }  // namespace cga
