@@ -1,8 +1,6 @@
 // DrawArc: a ring sector in one half of the circle, scan-converted into
 // SpanTable from its two radial edges and two ring edges, then drawn one
 // world row at a time.
-#include <utility>
-
 #include "curves/curve_math.hpp"
 #include "curves/span_table.hpp"
 #include "frame/driver_data.hpp"
@@ -24,11 +22,6 @@ struct Sector {
   SpanTable table;
 };
 
-// The point (cx + x, cy + y), each sum taken in 16 bits.
-void RecordRelative(EdgeRuns& runs, const Sector& s, int32_t x, int32_t y) {
-  runs.add(static_cast<int16_t>(s.cx + x), static_cast<int16_t>(s.cy + y));
-}
-
 // x of the ring of radius rho at row y, on the sector's side.
 int16_t RingX(const Sector& s, int16_t rho, int32_t y) {
   const int32_t rest = static_cast<int32_t>(rho) * rho - y * y;
@@ -43,37 +36,68 @@ RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component, uint16_t 
   return {RingX(s, rho, y), y};
 }
 
-// One point per row where the segment is at least as tall as it is wide,
-// else one per column; both ends included. Rows outside the table are not
-// worked out.
-void RecordSegment(const Sector& s, RingPoint p, RingPoint q) {
-  EdgeRuns runs(s.table);
-  int32_t dx = q.x - p.x;
-  int32_t dy = q.y - p.y;
-  if (Magnitude(dx) <= Magnitude(dy)) {
-    if (dy < 0) {
-      std::swap(p, q);
+// The straight edge between a ring point of the start or end ray on the
+// inner ring and the one on the outer ring: one point per row where it is
+// at least as tall as it is wide, else one per column, both ends included,
+// each point rounded to the nearest (halves away from the first point,
+// towards zero where its offset is negative). Worked out row by row in
+// the pass over the rows, top first: a tall edge's point from its row, a
+// wide edge's points from a walk along its columns in the order of their
+// rows. A tall edge's rows are the centre's row plus its own, as 32-bit
+// sums; a wide edge's, those sums taken in 16 bits.
+class RadialEdge {
+ public:
+  RadialEdge(RingPoint p, RingPoint q) {
+    int32_t dx = q.x - p.x, dy = q.y - p.y;
+    wide_ = Magnitude(dx) > Magnitude(dy);
+    if (wide_ ? dx < 0 : dy < 0) {
+      const RingPoint swap = p;
+      p = q;
+      q = swap;
       dx = -dx;
       dy = -dy;
     }
-    const int32_t div = dy == 0 ? 1 : dy;
-    const int32_t first = p.y > s.table.window.ymin - s.cy ? p.y : s.table.window.ymin - s.cy;
-    const int32_t last = q.y < s.table.window.ymax - s.cy ? q.y : s.table.window.ymax - s.cy;
-    for (int32_t y = first; y <= last; ++y) {
-      RecordRelative(runs, s, p.x + ((y - p.y) * dx + div / 2) / div, y);
+    x_ = p.x;
+    y_ = p.y;
+    dx_ = dx;
+    dy_ = dy;
+    top_ = p.y < q.y ? p.y : q.y;
+    bottom_ = p.y < q.y ? q.y : p.y;
+    div_ = wide_ ? dx : dy == 0 ? 1 : dy;
+    step_ = dy < 0 ? -1 : 1;
+    k_ = wide_ && dy < 0 ? dx : 0;
+  }
+  // Row y relative to the centre, as a 32-bit difference.
+  void addRow(const Sector& s, int32_t y, RowSpan& span) {
+    if (wide_) {
+      addWideRow(s, static_cast<int16_t>(y), span);
+      return;
     }
-  } else {
-    if (dx < 0) {
-      std::swap(p, q);
-      dx = -dx;
-      dy = -dy;
-    }
-    for (int32_t x = p.x; x <= q.x; ++x) {
-      RecordRelative(runs, s, x, p.y + ((x - p.x) * dy + dx / 2) / dx);
+    if (y < top_ || y > bottom_) return;
+    const auto x = static_cast<int16_t>(s.cx + x_ + ((y - y_) * dx_ + div_ / 2) / div_);
+    span.widen(x, x);
+  }
+
+ private:
+  // The columns whose points lie on row y, from the walk's place on: the
+  // rows of a wide edge's columns go one way, and come one after another.
+  void addWideRow(const Sector& s, int16_t y, RowSpan& span) {
+    if (y < top_ || y > bottom_) return;
+    for (; k_ >= 0 && k_ <= dx_; k_ += step_) {
+      const int32_t row = y_ + (k_ * dy_ + div_ / 2) / div_;
+      if (row > y) return;
+      if (row == y) {
+        const auto x = static_cast<int16_t>(s.cx + x_ + k_);
+        span.widen(x, x);
+      }
     }
   }
-  runs.flush();
-}
+
+  bool wide_;
+  int32_t x_, y_, dx_, dy_;  // the first point, and the edge from it
+  int32_t top_, bottom_, div_;
+  int32_t step_, k_;  // a wide edge's walk: the next column, from the first point
+};
 
 // The ring edge of radius rho from row ya to row yb, both included: one x
 // per row, the root of rho * rho - y * y on the sector's side (the root of
@@ -105,17 +129,20 @@ class RingEdge {
   RingRoots roots_;
 };
 
-// The edges the pass over the rows works out: the two ring edges.
-struct RingEdges {
+// The four edges of the sector, worked out in the pass over the rows.
+struct SectorEdges {
   const Sector& sector;
   RingEdge inner, outer;
+  RadialEdge start, end;
 };
 
-void AddRingRows(void* edges, int16_t y, RowSpan& span) {
-  RingEdges& e = *static_cast<RingEdges*>(edges);
+void AddSectorRows(void* edges, int16_t y, RowSpan& span) {
+  SectorEdges& e = *static_cast<SectorEdges*>(edges);
   const int32_t row = y - e.sector.cy;
   e.inner.addRow(e.sector, row, span);
   e.outer.addRow(e.sector, row, span);
+  e.start.addRow(e.sector, row, span);
+  e.end.addRow(e.sector, row, span);
 }
 
 // +1 for the right half, -1 for the left, 0 when the two directions lie on
@@ -160,21 +187,22 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   const RingPoint innerEnd = RingPointOf(s, r, endY, endLength);
   const RingPoint outerStart = RingPointOf(s, outer, startY, startLength);
   const RingPoint outerEnd = RingPointOf(s, outer, endY, endLength);
-  ResetSpanTable(s.table);
-  RecordSegment(s, innerStart, outerStart);
-  RecordSegment(s, innerEnd, outerEnd);
-  RingEdges rings{s, {r, innerStart.y, innerEnd.y}, {outer, outerStart.y, outerEnd.y}};
+  SectorEdges edges{s,
+                    {r, innerStart.y, innerEnd.y},
+                    {outer, outerStart.y, outerEnd.y},
+                    {innerStart, outerStart},
+                    {innerEnd, outerEnd}};
   // The shape's rows lie between its four ring points, unless the centre
   // lies so near the end of the 16-bit range that rows wrap.
   int32_t top =
-      rings.inner.first() < rings.outer.first() ? rings.inner.first() : rings.outer.first();
+      edges.inner.first() < edges.outer.first() ? edges.inner.first() : edges.outer.first();
   int32_t bottom =
-      rings.inner.last() > rings.outer.last() ? rings.inner.last() : rings.outer.last();
+      edges.inner.last() > edges.outer.last() ? edges.inner.last() : edges.outer.last();
   top += cy;
   bottom += cy;
   const ShapeRows rows = FitsWord(cy - outer) && FitsWord(cy + outer) ? ShapeRows{top, bottom}
                                                                       : ShapeRows{-32768, 32767};
-  const WorldPoint end = DrawSpanRows(s.table, rows, AddRingRows, &rings, {g.currentX, g.currentY}, true);
+  const WorldPoint end = DrawSpanRows(s.table, rows, AddSectorRows, &edges, {g.currentX, g.currentY});
   g.currentX = end.x;
   g.currentY = end.y;
 }

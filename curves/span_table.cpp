@@ -20,13 +20,6 @@ uint16_t EntryOf(const SpanTable& t, int16_t y) {
   return static_cast<uint16_t>(RowQuotient(t, y) - t.firstQuotient);
 }
 
-RowSpan ReadSpan(const SpanTable& t, uint16_t i) {
-  const auto at = static_cast<uint16_t>(i * kEntryBytes);
-  return {
-      static_cast<int16_t>(Platform::farReadAligned16(t.entries, at)),
-      static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)))};
-}
-
 // What ResetSpanTable writes: two units outside the clip window, held
 // within 16 bits.
 RowSpan ResetSpan() {
@@ -68,48 +61,32 @@ void ResetSpanTable(const SpanTable& t) {
   ResetEntries(t, 0, t.count);
 }
 
-// One unsigned comparison tests both ends of the table's rows.
-void RecordRun(const SpanTable& t, int16_t lo, int16_t hi, int16_t y) {
-  const WorldWindow& w = t.window;
-  if (static_cast<uint16_t>(y - w.ymin) > static_cast<uint16_t>(w.ymax - w.ymin)) return;
-  const auto at = static_cast<uint16_t>(EntryOf(t, y) * kEntryBytes);
-  if (lo < static_cast<int16_t>(Platform::farReadAligned16(t.entries, at))) {
-    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(lo));
-  }
-  const auto high = static_cast<uint16_t>(at + 2);
-  if (hi > static_cast<int16_t>(Platform::farReadAligned16(t.entries, high))) {
-    Platform::farWriteAligned16(t.entries, high, static_cast<uint16_t>(hi));
-  }
-}
-
 // At zoom factor 1 each world row is an entry of its own. Each span is
 // clipped to the drawable window's columns and mapped as DrawWorldSpan
 // would, and goes to the span writer at once.
 WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end, bool recorded) {
+                        WorldPoint end) {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
   const WorldWindow& w = t.window;
   if (rows.top < w.ymin) rows.top = w.ymin;
   if (rows.bottom > w.ymax) rows.bottom = w.ymax;
   if (rows.top > rows.bottom) {
-    if (!recorded) ResetSpanTable(t);
+    ResetSpanTable(t);
     return end;
   }
   int32_t y = rows.top;
   uint16_t entry = EntryOf(t, static_cast<int16_t>(y));
-  if (!recorded) {
-    ResetEntries(t, 0, entry);
-    ResetEntries(t, static_cast<uint16_t>(EntryOf(t, static_cast<int16_t>(rows.bottom)) + 1),
-                 t.count);
-  }
+  ResetEntries(t, 0, entry);
+  ResetEntries(t, static_cast<uint16_t>(EntryOf(t, static_cast<int16_t>(rows.bottom)) + 1),
+               t.count);
   const RowSpan reset = ResetSpan();
   SpanRows spans = ColourSpans(d.raster.writeMode, d.raster.fillByte);
   // The world row an entry's span is drawn on: its first.
   auto row = static_cast<int16_t>(t.windowTop +
                                   static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
   for (;; ++entry) {
-    RowSpan span = recorded ? ReadSpan(t, entry) : reset;
+    RowSpan span = reset;
     do {
       addRow(edges, static_cast<int16_t>(y), span);
       ++y;

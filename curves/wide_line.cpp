@@ -228,7 +228,7 @@ void SpanBody(const SpanTable& t, const Corners& c) {
   const int32_t first = rows.top > t.window.ymin ? rows.top : t.window.ymin;
   Sides sides{{EdgeOf(c[0], c[2], first), EdgeOf(c[0], c[1], first), EdgeOf(c[1], c[3], first),
                EdgeOf(c[2], c[3], first)}};
-  DrawSpanRows(t, rows, AddSideRows, &sides, {}, false);
+  DrawSpanRows(t, rows, AddSideRows, &sides, {});
 }
 
 // True when no corner comes into the drawable window's columns or rows.
