@@ -61,13 +61,33 @@ void ResetSpanTable(const SpanTable& t) {
   ResetEntries(t, 0, t.count);
 }
 
-// At zoom factor 1 each world row is an entry of its own. Each span is
-// clipped to the drawable window's columns and mapped as DrawWorldSpan
-// would, and goes to the span writer at once.
-WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end) {
+// Entries first to last, each drawn as one world line on its first world
+// row: clipped to the drawable window's columns and mapped as
+// DrawWorldSpan would, one device span a screen row.
+void DrawEntries(const SpanTable& t, uint16_t first, uint16_t last) {
   const DriverData& d = Data();
   const GraphicsState& g = d.graphics;
+  const WorldWindow& w = t.window;
+  SpanRows spans = ColourSpans(d.raster.writeMode, d.raster.fillByte);
+  auto row = static_cast<uint16_t>(t.firstQuotient + first + g.originY);
+  for (auto at = static_cast<uint16_t>(first * kEntryBytes);; at = static_cast<uint16_t>(at + kEntryBytes)) {
+    const auto lo = static_cast<int16_t>(Platform::farReadAligned16(t.entries, at));
+    const auto hi = static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
+    if (lo <= hi && lo <= w.xmax && hi >= w.xmin) {
+      const DevicePoint left = MapToDevice(g, lo < w.xmin ? w.xmin : lo, w.ymin);
+      const DevicePoint right = MapToDevice(g, hi > w.xmax ? w.xmax : hi, w.ymin);
+      FillSpanRow(spans, ScanLineTable[row], static_cast<uint16_t>(left.x),
+                  static_cast<uint16_t>(right.x));
+    }
+    if (at == last * kEntryBytes) return;
+    ++row;
+  }
+}
+
+// At zoom factor 1 each world row is an entry of its own.
+WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
+                        WorldPoint end) {
+  const GraphicsState& g = Data().graphics;
   const WorldWindow& w = t.window;
   if (rows.top < w.ymin) rows.top = w.ymin;
   if (rows.bottom > w.ymax) rows.bottom = w.ymax;
@@ -76,34 +96,27 @@ WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, 
     return end;
   }
   int32_t y = rows.top;
-  uint16_t entry = EntryOf(t, static_cast<int16_t>(y));
-  ResetEntries(t, 0, entry);
-  ResetEntries(t, static_cast<uint16_t>(EntryOf(t, static_cast<int16_t>(rows.bottom)) + 1),
-               t.count);
+  const uint16_t first = EntryOf(t, static_cast<int16_t>(y));
+  const uint16_t last = EntryOf(t, static_cast<int16_t>(rows.bottom));
+  ResetEntries(t, 0, first);
+  ResetEntries(t, static_cast<uint16_t>(last + 1), t.count);
   const RowSpan reset = ResetSpan();
-  SpanRows spans = ColourSpans(d.raster.writeMode, d.raster.fillByte);
   // The world row an entry's span is drawn on: its first.
   auto row = static_cast<int16_t>(t.windowTop +
-                                  static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
-  for (;; ++entry) {
+                                  static_cast<int32_t>(t.firstQuotient + first) * t.factor);
+  for (uint16_t entry = first;; ++entry) {
     RowSpan span = reset;
     do {
       addRow(edges, static_cast<int16_t>(y), span);
       ++y;
     } while (y <= rows.bottom && t.factor != 1 && EntryOf(t, static_cast<int16_t>(y)) == entry);
     WriteSpan(t, entry, span);
-    if (span.lo <= span.hi) {
-      if (span.lo <= w.xmax && span.hi >= w.xmin) {
-        const DevicePoint left = MapToDevice(g, span.lo < w.xmin ? w.xmin : span.lo, row);
-        const DevicePoint right = MapToDevice(g, span.hi > w.xmax ? w.xmax : span.hi, row);
-        FillSpanRow(spans, ScanLineTable[static_cast<uint16_t>(left.y)],
-                    static_cast<uint16_t>(left.x), static_cast<uint16_t>(right.x));
-      }
-      if (span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
-    }
-    if (y > rows.bottom) return end;
+    if (span.lo <= span.hi && span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
+    if (entry == last) break;
     row = static_cast<int16_t>(y);
   }
+  DrawEntries(t, first, last);
+  return end;
 }
 
 }  // namespace cga

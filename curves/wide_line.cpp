@@ -43,37 +43,6 @@ constexpr uint8_t kOutlineSides[4][2] = {{0, 1}, {0, 2}, {3, 1}, {3, 2}};
 
 enum class Body : uint8_t { Rectangle, Diagonal, Spans };
 
-// floor((a i + b) / d) for i = i0, i0 + 1, ... or back down, each from
-// the one before: the quotient and its remainder, 0 <= rest < d.
-// Preconditions: a >= 0, d > 0, a i0 + b >= 0.
-struct Quotients {
-  int32_t value, rest, whole, part, divisor;
-  void start(int32_t a, int32_t b, int32_t d, int32_t i) {
-    const int32_t n = a * i + b;
-    value = n / d;
-    rest = n % d;
-    whole = a / d;
-    part = a % d;
-    divisor = d;
-  }
-  void up() {
-    value += whole;
-    rest += part;
-    if (rest >= divisor) {
-      rest -= divisor;
-      ++value;
-    }
-  }
-  void down() {
-    value -= whole;
-    rest -= part;
-    if (rest < 0) {
-      rest += divisor;
-      --value;
-    }
-  }
-};
-
 // The points of the straight edge from p to q that a walk with integer
 // error terms takes, one per column of an x-major edge (more columns than
 // rows), else one per row, both ends included, worked out a row at a time
@@ -81,88 +50,86 @@ struct Quotients {
 // the major axis from its smaller end, M moves, and across it m times;
 // after k moves along it has made (2mk + M - 1) / (2M) moves across (k for
 // an exact diagonal, M = m). So a y-major edge's row k from its top end
-// has its point (2mk + M - 1) / (2M) columns across, and an x-major edge's
-// row j across from its left end holds the moves after b(j - 1) to b(j),
-// where b(i) = (2Mi + M) / (2m), b(-1) = -1 and b(m) = M. Precondition:
-// M <= 32767.
+// has its point (2mk + M - 1) / (2M) columns across, and the row j moves
+// across from an x-major edge's left end holds its columns after b(j - 1)
+// up to b(j), b(i) = (2Mi + M) / (2m), held within the edge's columns.
+// Each bound comes from the one before by adding a whole step and the
+// carry of a remainder: x is that of the row last taken (y-major) or the
+// bound before the next row (x-major). Precondition: M <= 32767.
 struct SideEdge {
-  int32_t top;     // its first row
-  int32_t rows;    // the rows after it
-  int32_t startX;  // x of the end the walk starts from
-  int32_t across;  // y-major: the step across, +1 or -1; x-major: the step across of the walk
-  int32_t kept;    // x-major: the bound the next row shares with the one before
-  int32_t final;   // x-major: the bound of its last row that b does not give
+  int32_t top, rows;     // its first row, and the rows after it
+  int32_t left, right;   // x-major: its columns
+  int32_t x, rest;       // the bound, and its remainder: 0 <= rest < divisor
+  int32_t step, part, divisor;
+  int32_t across;  // the carry: +1 or -1, the direction x moves in
   bool xMajor;
-  Quotients bound;  // y-major: the moves across; x-major: b, in the order of the rows
 };
 
-// Ready for the pass whose first row is `first`.
+// Ready for the pass whose first row is `first`. A bound b(i) of an
+// x-major edge that rises to the right comes from b(i + 1), the remainder
+// then counting down from divisor - 1.
 SideEdge EdgeOf(Corner p, Corner q, int32_t first) {
   const int32_t ex = Magnitude(q.x - p.x), ey = Magnitude(q.y - p.y);
-  SideEdge e{};
-  e.xMajor = ex > ey;
-  if (e.xMajor ? p.x > q.x : p.y > q.y) {
+  const bool xMajor = ex > ey;
+  if (xMajor ? p.x > q.x : p.y > q.y) {
     const Corner swap = p;
     p = q;
     q = swap;
   }
-  const int32_t major = e.xMajor ? ex : ey, minor = e.xMajor ? ey : ex;
-  e.startX = p.x;
-  if (!e.xMajor) {
-    e.top = p.y;
-    e.rows = major;
-    e.across = p.x <= q.x ? 1 : -1;
-    const int32_t k = first <= e.top ? 0 : first - e.top < major ? first - e.top : major;
-    if (major == 0) {  // a single point
-      e.bound.start(0, 0, 1, 0);
-    } else {
-      e.bound.start(2 * minor, major - 1, 2 * major, k);
-    }
-    return e;
+  const int32_t major = xMajor ? ex : ey, minor = xMajor ? ey : ex;
+  const int32_t across = (xMajor ? p.y <= q.y : p.x <= q.x) ? 1 : -1;
+  SideEdge e{};
+  e.xMajor = xMajor;
+  e.across = across;
+  e.left = p.x;
+  e.right = p.x + major;
+  e.top = xMajor && across < 0 ? p.y - minor : p.y;
+  e.rows = xMajor ? minor : major;
+  const int32_t t = first <= e.top ? 0 : first - e.top < e.rows ? first - e.top : e.rows;
+  // n / d is the bound before row t, growing by a / d a row (x-major
+  // rising: shrinking).
+  int32_t a = 2 * (xMajor ? major : minor);
+  int32_t d = 2 * (xMajor ? minor : major);
+  int32_t n = xMajor ? a * (across > 0 ? t - 1 : minor - t) + major : a * t + major - 1;
+  if (d == 0) {  // one row: a single point, or every column of a horizontal edge
+    a = xMajor ? major + 1 : 0;
+    n = xMajor ? -1 : 0;
+    d = 1;
   }
-  // Rows j = 0 .. m across from the left end; in the order of the rows t
-  // from the top, j = t going down (across = +1) and j = m - t going up.
-  e.across = p.y <= q.y ? 1 : -1;
-  e.rows = minor;
-  e.top = e.across > 0 ? p.y : p.y - minor;
-  const int32_t t = first <= e.top ? 0 : first - e.top < minor ? first - e.top : minor;
-  e.final = e.across > 0 ? major : -1;
-  if (minor == 0) {  // a horizontal edge: one row of every move
-    e.kept = -1;
-    e.final = major;
-    return e;
+  int32_t quotient = n / d, remainder = n % d;
+  if (remainder < 0) {  // rounded down: only b(-1) is negative
+    remainder += d;
+    --quotient;
   }
-  const int32_t i = e.across > 0 ? t : minor - 1 - t;
-  if (t < minor) e.bound.start(2 * major, major, 2 * minor, i);
-  if (t == 0) {
-    e.kept = e.across > 0 ? -1 : major;
-  } else {
-    Quotients before;
-    before.start(2 * major, major, 2 * minor, e.across > 0 ? i - 1 : i + 1);
-    e.kept = before.value;
-  }
+  e.x = p.x + (xMajor ? quotient : across * quotient);
+  e.rest = xMajor && across < 0 ? d - 1 - remainder : remainder;
+  e.step = across * (a / d);
+  e.part = a % d;
+  e.divisor = d;
   return e;
 }
 
 void AddEdgeRow(SideEdge& e, int32_t y, RowSpan& span) {
-  const int32_t t = y - e.top;
-  if (t < 0 || t > e.rows) return;
-  if (!e.xMajor) {
-    const auto x = static_cast<int16_t>(e.startX + e.across * e.bound.value);
-    e.bound.up();
-    span.widen(x, x);
-    return;
+  if (static_cast<uint32_t>(y - e.top) > static_cast<uint32_t>(e.rows)) return;
+  int32_t lo = e.x;
+  e.x += e.step;
+  e.rest += e.part;
+  if (e.rest >= e.divisor) {
+    e.rest -= e.divisor;
+    e.x += e.across;
   }
-  const int32_t b = t == e.rows ? e.final : e.bound.value;
-  const int32_t lo = e.across > 0 ? e.kept + 1 : b + 1;
-  const int32_t hi = e.across > 0 ? b : e.kept;
-  e.kept = b;
-  if (e.across > 0) {
-    e.bound.up();
-  } else {
-    e.bound.down();
+  int32_t hi = lo;
+  if (e.xMajor) {
+    hi = e.x;
+    if (lo > hi) {
+      hi = lo;
+      lo = e.x;
+    }
+    ++lo;
+    if (lo < e.left) lo = e.left;
+    if (hi > e.right) hi = e.right;
   }
-  span.widen(static_cast<int16_t>(e.startX + lo), static_cast<int16_t>(e.startX + hi));
+  span.widen(static_cast<int16_t>(lo), static_cast<int16_t>(hi));
 }
 
 // The four sides c1-c3, c1-c2, c2-c4 and c3-c4.
