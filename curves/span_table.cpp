@@ -1,9 +1,9 @@
 #include "curves/span_table.hpp"
 
 #include "frame/driver_data.hpp"
+#include "raster/rect_fill.hpp"
 #include "state/word_math.hpp"
-#include "raster/frame_layout.hpp"
-#include "raster/span.hpp"
+#include "state/world_segment.hpp"
 
 namespace cga {
 
@@ -18,6 +18,12 @@ uint16_t RowQuotient(const SpanTable& t, int16_t y) {
 
 uint16_t EntryOf(const SpanTable& t, int16_t y) {
   return static_cast<uint16_t>(RowQuotient(t, y) - t.firstQuotient);
+}
+
+// The first world row of an entry.
+int16_t FirstRow(const SpanTable& t, uint16_t entry) {
+  return static_cast<int16_t>(t.windowTop +
+                              static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
 }
 
 // What ResetSpanTable writes: two units outside the clip window, held
@@ -37,7 +43,13 @@ void WriteSpan(const SpanTable& t, uint16_t i, RowSpan span) {
 // Entries first to end - 1.
 void ResetEntries(const SpanTable& t, uint16_t first, uint16_t end) {
   const RowSpan reset = ResetSpan();
-  for (uint16_t i = first; i < end; ++i) WriteSpan(t, i, reset);
+  const auto stop = static_cast<uint16_t>(t.entries.offset + end * kEntryBytes);
+  for (auto at = static_cast<uint16_t>(t.entries.offset + first * kEntryBytes); at != stop;
+       at = static_cast<uint16_t>(at + kEntryBytes)) {
+    const FarPtr entry{at, t.entries.segment};
+    Platform::farWriteAligned16(entry, 0, static_cast<uint16_t>(reset.lo));
+    Platform::farWriteAligned16(entry, 2, static_cast<uint16_t>(reset.hi));
+  }
 }
 
 }  // namespace
@@ -62,48 +74,47 @@ void ResetSpanTable(const SpanTable& t) {
 }
 
 // Entries first to last, each drawn as one world line on its first world
-// row: clipped to the drawable window's columns and mapped as
-// DrawWorldSpan would, one device span a screen row.
+// row, as DrawWorldSpan draws it. At zoom factor 1 the mapping moves every
+// column by the same amount.
 void DrawEntries(const SpanTable& t, uint16_t first, uint16_t last) {
-  const DriverData& d = Data();
-  const GraphicsState& g = d.graphics;
+  const GraphicsState& g = Data().graphics;
   const WorldWindow& w = t.window;
-  SpanRows spans = ColourSpans(d.raster.writeMode, d.raster.fillByte);
-  auto row = static_cast<uint16_t>(t.firstQuotient + first + g.originY);
-  for (auto at = static_cast<uint16_t>(first * kEntryBytes);; at = static_cast<uint16_t>(at + kEntryBytes)) {
+  auto at = static_cast<uint16_t>(first * kEntryBytes);
+  if (t.factor == 1) {
+    FillSpanList({static_cast<uint16_t>(t.entries.offset + at), t.entries.segment},
+                 static_cast<uint16_t>(last - first + 1),
+                 static_cast<uint16_t>(t.firstQuotient + first + g.originY), w.xmin, w.xmax,
+                 static_cast<int16_t>(g.originX - g.xmin));
+    return;
+  }
+  for (uint16_t entry = first;; ++entry, at = static_cast<uint16_t>(at + kEntryBytes)) {
     const auto lo = static_cast<int16_t>(Platform::farReadAligned16(t.entries, at));
-    const auto hi = static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
-    if (lo <= hi && lo <= w.xmax && hi >= w.xmin) {
-      const DevicePoint left = MapToDevice(g, lo < w.xmin ? w.xmin : lo, w.ymin);
-      const DevicePoint right = MapToDevice(g, hi > w.xmax ? w.xmax : hi, w.ymin);
-      FillSpanRow(spans, ScanLineTable[row], static_cast<uint16_t>(left.x),
-                  static_cast<uint16_t>(right.x));
-    }
-    if (at == last * kEntryBytes) return;
-    ++row;
+    const auto hi =
+        static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
+    if (lo <= hi) DrawWorldSpan(lo, hi, FirstRow(t, entry));
+    if (entry == last) return;
   }
 }
 
-// At zoom factor 1 each world row is an entry of its own.
-WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end) {
-  const GraphicsState& g = Data().graphics;
+ShapeRows PassRows(const SpanTable& t, ShapeRows rows) {
   const WorldWindow& w = t.window;
   if (rows.top < w.ymin) rows.top = w.ymin;
   if (rows.bottom > w.ymax) rows.bottom = w.ymax;
+  return rows;
+}
+
+// At zoom factor 1 each world row is an entry of its own.
+void DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges) {
   if (rows.top > rows.bottom) {
     ResetSpanTable(t);
-    return end;
+    return;
   }
-  int32_t y = rows.top;
-  const uint16_t first = EntryOf(t, static_cast<int16_t>(y));
+  const uint16_t first = EntryOf(t, static_cast<int16_t>(rows.top));
   const uint16_t last = EntryOf(t, static_cast<int16_t>(rows.bottom));
   ResetEntries(t, 0, first);
   ResetEntries(t, static_cast<uint16_t>(last + 1), t.count);
   const RowSpan reset = ResetSpan();
-  // The world row an entry's span is drawn on: its first.
-  auto row = static_cast<int16_t>(t.windowTop +
-                                  static_cast<int32_t>(t.firstQuotient + first) * t.factor);
+  int32_t y = rows.top;
   for (uint16_t entry = first;; ++entry) {
     RowSpan span = reset;
     do {
@@ -111,12 +122,26 @@ WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, 
       ++y;
     } while (y <= rows.bottom && t.factor != 1 && EntryOf(t, static_cast<int16_t>(y)) == entry);
     WriteSpan(t, entry, span);
-    if (span.lo <= span.hi && span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
     if (entry == last) break;
-    row = static_cast<int16_t>(y);
   }
   DrawEntries(t, first, last);
-  return end;
+}
+
+// Each entry's span lies on its first world row.
+WorldPoint LastSpanEnd(const SpanTable& t, ShapeRows rows, WorldPoint end) {
+  if (rows.top > rows.bottom) return end;
+  const GraphicsState& g = Data().graphics;
+  const uint16_t first = EntryOf(t, static_cast<int16_t>(rows.top));
+  for (uint16_t entry = EntryOf(t, static_cast<int16_t>(rows.bottom));; --entry) {
+    const auto at = static_cast<uint16_t>(entry * kEntryBytes);
+    const auto lo = static_cast<int16_t>(Platform::farReadAligned16(t.entries, at));
+    const auto hi =
+        static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
+    if (lo <= hi && lo <= g.xmax && hi >= g.xmin) {
+      return {hi, FirstRow(t, entry)};
+    }
+    if (entry == first) return end;
+  }
 }
 
 }  // namespace cga

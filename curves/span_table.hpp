@@ -51,19 +51,23 @@ struct RowSpan {
   }
 };
 
-// Widens the span by the points that a shape's edges, worked out row by
-// row rather than recorded, have on world row y; the rows come one after
-// another, top first.
+// Widens the span by the points that a shape's edges have on world row y;
+// the rows come one after another, top first.
 using AddRowEdges = void (*)(void* edges, int16_t y, RowSpan& span);
 
-// Fills the table and draws its rows, top first, in one pass: the entries
-// outside the shape's rows are reset; each entry of its rows starts as
-// ResetSpanTable leaves it, is widened by addRow for each of its world
-// rows, written and, when it holds any point, drawn as one solid world
-// line on its first world row. Returns the right end of the last line
+// The rows of a shape that lie in the table's rows.
+ShapeRows PassRows(const SpanTable& table, ShapeRows rows);
+
+// Fills the table and draws its rows, top first: the entries outside the
+// rows (as PassRows gives them) are reset; each entry of the rows starts
+// as ResetSpanTable leaves it, is widened by addRow for each of its world
+// rows, one after another, and written; then each entry that holds any
+// point is drawn as one solid world line on its first world row.
+void DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges);
+
+// After DrawSpanRows with the same rows: the right end of the last line
 // drawn that reached the clip window's columns, or `end` when there was
 // none.
-WorldPoint DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end);
+WorldPoint LastSpanEnd(const SpanTable& table, ShapeRows rows, WorldPoint end);
 
 }  // namespace cga

@@ -57,9 +57,9 @@ enum class Body : uint8_t { Rectangle, Diagonal, Spans };
 // carry of a remainder: x is that of the row last taken (y-major) or the
 // bound before the next row (x-major). Precondition: M <= 32767.
 struct SideEdge {
-  int32_t top, rows;     // its first row, and the rows after it
-  int32_t left, right;   // x-major: its columns
-  int32_t x, rest;       // the bound, and its remainder: 0 <= rest < divisor
+  int32_t top, rows;    // its first row, and the rows after it
+  int32_t left, right;  // x-major: its columns
+  int32_t x, rest;      // the bound, and its remainder: 0 <= rest < divisor
   int32_t step, part, divisor;
   int32_t across;  // the carry: +1 or -1, the direction x moves in
   bool xMajor;
@@ -192,10 +192,10 @@ void SpanBody(const SpanTable& t, const Corners& c) {
     if (p.y < rows.top) rows.top = p.y;
     if (p.y > rows.bottom) rows.bottom = p.y;
   }
-  const int32_t first = rows.top > t.window.ymin ? rows.top : t.window.ymin;
-  Sides sides{{EdgeOf(c[0], c[2], first), EdgeOf(c[0], c[1], first), EdgeOf(c[1], c[3], first),
-               EdgeOf(c[2], c[3], first)}};
-  DrawSpanRows(t, rows, AddSideRows, &sides, {});
+  rows = PassRows(t, rows);
+  Sides sides{{EdgeOf(c[0], c[2], rows.top), EdgeOf(c[0], c[1], rows.top),
+               EdgeOf(c[1], c[3], rows.top), EdgeOf(c[2], c[3], rows.top)}};
+  DrawSpanRows(t, rows, AddSideRows, &sides);
 }
 
 // True when no corner comes into the drawable window's columns or rows.

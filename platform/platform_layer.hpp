@@ -12,6 +12,7 @@
 //                    generic ones of raster/ run
 //   GlyphWriters     optional faster forms of the glyph writer of text/
 //   BlockTurners     and of the block turner of image/
+//   SpanListWriters  and of the span list writer of raster/
 #pragma once
 
 #include <concepts>
@@ -116,6 +117,13 @@ concept LineWalkers = requires(const cga::LineSteps& steps) {
 template <class P>
 concept RowWriters = requires(const cga::SpanRows& rows) {
   { P::changeSpanRows(rows) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writer of a list of spans, one a row (raster/
+// span_row_writer.hpp is the generic form).
+template <class P>
+concept SpanListWriters = requires(const cga::SpanList& list) {
+  { P::changeSpanList(list) } -> std::same_as<void>;
 };
 
 // Optional: a platform's own writers of a string's bitmap-font cells

@@ -150,29 +150,19 @@ void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8
   WalkSpanRows(static_cast<uint16_t>(offset - (x1 >> 2)), x1, x2, 0, ColourChange(mode, fillByte));
 }
 
-SpanRows ColourSpans(WriteMode mode, uint8_t fillByte) {
-  const RectChange c = ColourChange(mode, fillByte);
-  return {.row = 0,
-          .x1 = 0,
-          .x2 = 0,
-          .unused = 0,
-          .rows = 0,
-          .change = c.kind,
-          .keep = c.keep,
-          .flip = c.flip,
-          .unused2 = 0};
-}
-
-// A narrow span goes to the row writer in the record as it stands.
-void FillSpanRow(SpanRows& s, uint16_t rowOffset, uint16_t x1, uint16_t x2) {
-  if ((x2 >> 2) - (x1 >> 2) >= kMostSpanBytes) {
-    WalkSpanRows(rowOffset, x1, x2, 0, {s.change, s.keep, s.flip});
-    return;
-  }
-  s.row = rowOffset;
-  s.x1 = x1;
-  s.x2 = x2;
-  ChangeSpanRows(s);
+void FillSpanList(FarPtr spans, uint16_t count, uint16_t y, int16_t first, int16_t last,
+                  int16_t shift) {
+  const RectChange c = ColourChange();
+  ChangeSpanList({.spans = spans,
+                  .row = ScanLineTable[y],
+                  .count = count,
+                  .first = first,
+                  .last = last,
+                  .shift = shift,
+                  .change = c.kind,
+                  .keep = c.keep,
+                  .flip = c.flip,
+                  .unused = 0});
 }
 
 }  // namespace cga

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "raster/raster_state.hpp"
-#include "raster/span_rows.hpp"
 
 namespace cga {
 
@@ -15,13 +14,6 @@ namespace cga {
 // x1 is at the biased offset, in the fill byte under the write mode. Whole
 // bytes painted in colour 3 are stored, without a read.
 void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8_t fillByte);
-
-// The spans of one colour under one write mode, one row at a time, as
-// FillSpanAt writes them: the span writer's record made once for them all,
-// then each span x1 to x2 (x1 <= x2, both on the screen) of the row whose
-// byte 0 is at the biased offset rowOffset.
-SpanRows ColourSpans(WriteMode mode, uint8_t fillByte);
-void FillSpanRow(SpanRows& spans, uint16_t rowOffset, uint16_t x1, uint16_t x2);
 
 // The colour a span is written in, under the write mode.
 template <WriteMode Mode>

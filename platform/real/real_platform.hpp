@@ -130,6 +130,7 @@ extern "C" void cga_xor_line_right(const cga::LineSteps& steps);
 extern "C" void cga_or_line_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
+extern "C" void cga_change_span_list(const cga::SpanList& list);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
 // The glyph writers of glyph_cells.S.
@@ -206,6 +207,7 @@ struct RealPlatform {
   static void orLineDown(const cga::LineSteps& steps) { cga_or_line_down(steps); }
   static void xorLineDown(const cga::LineSteps& steps) { cga_xor_line_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
+  static void changeSpanList(const cga::SpanList& list) { cga_change_span_list(list); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
   static void orCells(const cga::CellRun& run) {
     run.shift == 0 ? cga_or_cells_on_byte(run) : cga_or_cells_off_byte(run);
@@ -219,6 +221,7 @@ static_assert(FrameAccess<RealFrame>);
 static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
+static_assert(SpanListWriters<RealPlatform>);
 static_assert(GlyphWriters<RealPlatform>);
 static_assert(BlockTurners<RealPlatform>);
 
