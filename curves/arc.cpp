@@ -31,7 +31,8 @@ int16_t RingX(const Sector& s, int16_t rho, int32_t y) {
 
 // The point where the ray along a direction of that y component and length
 // meets the ring of radius rho.
-RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component, uint16_t length) {
+[[gnu::noinline]] RingPoint RingPointOf(const Sector& s, int16_t rho, int16_t component,
+                                        uint16_t length) {
   const int16_t y = ScaleComponent(component, rho, length);
   return {RingX(s, rho, y), y};
 }
@@ -202,8 +203,10 @@ void DrawArc(int16_t cx, int16_t cy, int16_t sx, int16_t sy, int16_t ex, int16_t
   }
   const auto startX = static_cast<int16_t>(sx - cx), startY = static_cast<int16_t>(sy - cy);
   const auto endX = static_cast<int16_t>(ex - cx), endY = static_cast<int16_t>(ey - cy);
-  const Sector s{cx, cy, SideOf(startX, startY, endX, endY), SpanTableRows()};
-  if (s.side == 0 || s.table.count == 0 || s.table.entries.segment == 0) return;
+  const int16_t side = SideOf(startX, startY, endX, endY);
+  if (side == 0) return;
+  const Sector s{cx, cy, side, SpanTableRows()};
+  if (s.table.count == 0 || s.table.entries.segment == 0) return;
   const uint16_t startLength = DirectionLength(startX, startY);
   const uint16_t endLength = DirectionLength(endX, endY);
   const RingPoint innerStart = RingPointOf(s, r, startY, startLength);

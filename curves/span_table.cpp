@@ -128,7 +128,7 @@ void DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* 
 }
 
 // Each entry's span lies on its first world row.
-WorldPoint LastSpanEnd(const SpanTable& t, ShapeRows rows, WorldPoint end) {
+[[gnu::noinline]] WorldPoint LastSpanEnd(const SpanTable& t, ShapeRows rows, WorldPoint end) {
   if (rows.top > rows.bottom) return end;
   const GraphicsState& g = Data().graphics;
   const uint16_t first = EntryOf(t, static_cast<int16_t>(rows.top));

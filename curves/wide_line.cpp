@@ -45,30 +45,21 @@ enum class Body : uint8_t { Rectangle, Diagonal, Spans };
 
 // The points of the straight edge from p to q that a walk with integer
 // error terms takes, one per column of an x-major edge (more columns than
-// rows), else one per row, both ends included, worked out a row at a time
-// from the top as the pass over the rows goes down. The walk goes along
-// the major axis from its smaller end, M moves, and across it m times;
-// after k moves along it has made (2mk + M - 1) / (2M) moves across (k for
-// an exact diagonal, M = m). So a y-major edge's row k from its top end
-// has its point (2mk + M - 1) / (2M) columns across, and the row j moves
-// across from an x-major edge's left end holds its columns after b(j - 1)
-// up to b(j), b(i) = (2Mi + M) / (2m), held within the edge's columns.
-// Each bound comes from the one before by adding a whole step and the
-// carry of a remainder: x is that of the row last taken (y-major) or the
-// bound before the next row (x-major). Precondition: M <= 32767.
-struct SideEdge {
-  int32_t top, rows;    // its first row, and the rows after it
-  int32_t left, right;  // x-major: its columns
-  int32_t x, rest;      // the bound, and its remainder: 0 <= rest < divisor
-  int32_t step, part, divisor;
-  int32_t across;  // the carry: +1 or -1, the direction x moves in
+// rows), else one per row, both ends included, worked out for any row on
+// its own. The walk goes along the major axis from its smaller end, M
+// moves, and across it m times; after k moves along it has made
+// (2mk + M - 1) / (2M) moves across (k for an exact diagonal, M = m), so
+// on its row j across an x-major edge takes the moves from
+// (2Mj + 2m - M) / (2m) to (2Mj + M) / (2m), within 0 to M.
+// Precondition: M <= 32767.
+struct StraightEdge {
+  Corner start;
+  int32_t step;  // across, +1 or -1 a move
+  int32_t major, scale, bias, divisor;
   bool xMajor;
 };
 
-// Ready for the pass whose first row is `first`. A bound b(i) of an
-// x-major edge that rises to the right comes from b(i + 1), the remainder
-// then counting down from divisor - 1.
-SideEdge EdgeOf(Corner p, Corner q, int32_t first) {
+StraightEdge EdgeOf(Corner p, Corner q) {
   const int32_t ex = Magnitude(q.x - p.x), ey = Magnitude(q.y - p.y);
   const bool xMajor = ex > ey;
   if (xMajor ? p.x > q.x : p.y > q.y) {
@@ -77,68 +68,44 @@ SideEdge EdgeOf(Corner p, Corner q, int32_t first) {
     q = swap;
   }
   const int32_t major = xMajor ? ex : ey, minor = xMajor ? ey : ex;
-  const int32_t across = (xMajor ? p.y <= q.y : p.x <= q.x) ? 1 : -1;
-  SideEdge e{};
-  e.xMajor = xMajor;
-  e.across = across;
-  e.left = p.x;
-  e.right = p.x + major;
-  e.top = xMajor && across < 0 ? p.y - minor : p.y;
-  e.rows = xMajor ? minor : major;
-  const int32_t t = first <= e.top ? 0 : first - e.top < e.rows ? first - e.top : e.rows;
-  // n / d is the bound before row t, growing by a / d a row (x-major
-  // rising: shrinking).
-  int32_t a = 2 * (xMajor ? major : minor);
-  int32_t d = 2 * (xMajor ? minor : major);
-  int32_t n = xMajor ? a * (across > 0 ? t - 1 : minor - t) + major : a * t + major - 1;
-  if (d == 0) {  // one row: a single point, or every column of a horizontal edge
-    a = xMajor ? major + 1 : 0;
-    n = xMajor ? -1 : 0;
-    d = 1;
+  StraightEdge e{.start = p,
+                 .step = xMajor ? (p.y <= q.y ? 1 : -1) : (p.x <= q.x ? 1 : -1),
+                 .major = major,
+                 .scale = 2 * (xMajor ? major : minor),
+                 .bias = xMajor ? 2 * minor - major : major - 1,
+                 .divisor = 2 * (xMajor ? minor : major),
+                 .xMajor = xMajor};
+  if (e.divisor == 0) {  // one row: a horizontal edge, or a single point
+    e.scale = 0;
+    e.bias = 0;
+    e.divisor = 1;
   }
-  int32_t quotient = n / d, remainder = n % d;
-  if (remainder < 0) {  // rounded down: only b(-1) is negative
-    remainder += d;
-    --quotient;
-  }
-  e.x = p.x + (xMajor ? quotient : across * quotient);
-  e.rest = xMajor && across < 0 ? d - 1 - remainder : remainder;
-  e.step = across * (a / d);
-  e.part = a % d;
-  e.divisor = d;
   return e;
 }
 
-void AddEdgeRow(SideEdge& e, int32_t y, RowSpan& span) {
-  if (static_cast<uint32_t>(y - e.top) > static_cast<uint32_t>(e.rows)) return;
-  int32_t lo = e.x;
-  e.x += e.step;
-  e.rest += e.part;
-  if (e.rest >= e.divisor) {
-    e.rest -= e.divisor;
-    e.x += e.across;
+void AddEdgeRow(const StraightEdge& e, int32_t y, RowSpan& span) {
+  if (!e.xMajor) {
+    const int32_t k = y - e.start.y;
+    if (k < 0 || k > e.major) return;
+    const auto x = static_cast<int16_t>(e.start.x + e.step * ((e.scale * k + e.bias) / e.divisor));
+    span.widen(x, x);
+    return;
   }
-  int32_t hi = lo;
-  if (e.xMajor) {
-    hi = e.x;
-    if (lo > hi) {
-      hi = lo;
-      lo = e.x;
-    }
-    ++lo;
-    if (lo < e.left) lo = e.left;
-    if (hi > e.right) hi = e.right;
-  }
-  span.widen(static_cast<int16_t>(lo), static_cast<int16_t>(hi));
+  const int32_t j = (y - e.start.y) * e.step;
+  if (j < 0 || 2 * j > e.divisor) return;
+  const int32_t first = (e.scale * j + e.bias) / e.divisor;
+  const int32_t last = (e.scale * j + e.major) / e.divisor;
+  span.widen(static_cast<int16_t>(e.start.x + (first < 0 ? 0 : first)),
+             static_cast<int16_t>(e.start.x + (last > e.major ? e.major : last)));
 }
 
 // The four sides c1-c3, c1-c2, c2-c4 and c3-c4.
 struct Sides {
-  SideEdge edge[4];
+  StraightEdge edge[4];
 };
 
 void AddSideRows(void* edges, int16_t y, RowSpan& span) {
-  for (SideEdge& e : static_cast<Sides*>(edges)->edge) AddEdgeRow(e, y, span);
+  for (const StraightEdge& e : static_cast<Sides*>(edges)->edge) AddEdgeRow(e, y, span);
 }
 
 // True when the centre line moved by (s, t), and one unit more, cannot
@@ -193,8 +160,7 @@ void SpanBody(const SpanTable& t, const Corners& c) {
     if (p.y > rows.bottom) rows.bottom = p.y;
   }
   rows = PassRows(t, rows);
-  Sides sides{{EdgeOf(c[0], c[2], rows.top), EdgeOf(c[0], c[1], rows.top),
-               EdgeOf(c[1], c[3], rows.top), EdgeOf(c[2], c[3], rows.top)}};
+  Sides sides{{EdgeOf(c[0], c[2]), EdgeOf(c[0], c[1]), EdgeOf(c[1], c[3]), EdgeOf(c[2], c[3])}};
   DrawSpanRows(t, rows, AddSideRows, &sides);
 }
 
