@@ -1,6 +1,7 @@
 #include "curves/span_table.hpp"
 
 #include "frame/driver_data.hpp"
+#include "raster/rect_fill.hpp"
 #include "state/word_math.hpp"
 #include "state/world_segment.hpp"
 
@@ -19,11 +20,36 @@ uint16_t EntryOf(const SpanTable& t, int16_t y) {
   return static_cast<uint16_t>(RowQuotient(t, y) - t.firstQuotient);
 }
 
-RowSpan ReadSpan(const SpanTable& t, uint16_t i) {
+// The first world row of an entry.
+int16_t FirstRow(const SpanTable& t, uint16_t entry) {
+  return static_cast<int16_t>(t.windowTop +
+                              static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
+}
+
+// What ResetSpanTable writes: two units outside the clip window, held
+// within 16 bits.
+RowSpan ResetSpan() {
+  const GraphicsState& g = Data().graphics;
+  return {SaturateWord(g.xmax + 2), SaturateWord(g.xmin - 2)};
+}
+
+void WriteSpan(const SpanTable& t, uint16_t i, RowSpan span) {
   const auto at = static_cast<uint16_t>(i * kEntryBytes);
-  return {
-      static_cast<int16_t>(Platform::farReadAligned16(t.entries, at)),
-      static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)))};
+  Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
+  Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
+                              static_cast<uint16_t>(span.hi));
+}
+
+// Entries first to end - 1.
+void ResetEntries(const SpanTable& t, uint16_t first, uint16_t end) {
+  const RowSpan reset = ResetSpan();
+  const auto stop = static_cast<uint16_t>(t.entries.offset + end * kEntryBytes);
+  for (auto at = static_cast<uint16_t>(t.entries.offset + first * kEntryBytes); at != stop;
+       at = static_cast<uint16_t>(at + kEntryBytes)) {
+    const FarPtr entry{at, t.entries.segment};
+    Platform::farWriteAligned16(entry, 0, static_cast<uint16_t>(reset.lo));
+    Platform::farWriteAligned16(entry, 2, static_cast<uint16_t>(reset.hi));
+  }
 }
 
 }  // namespace
@@ -44,61 +70,77 @@ SpanTable SpanTableRows() {
 }
 
 void ResetSpanTable(const SpanTable& t) {
-  const GraphicsState& g = Data().graphics;
-  const auto lo = static_cast<uint16_t>(SaturateWord(g.xmax + 2));
-  const auto hi = static_cast<uint16_t>(SaturateWord(g.xmin - 2));
-  const auto end = static_cast<uint16_t>(t.count * kEntryBytes);
-  for (uint16_t at = 0; at != end; at = static_cast<uint16_t>(at + kEntryBytes)) {
-    Platform::farWriteAligned16(t.entries, at, lo);
-    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2), hi);
-  }
+  ResetEntries(t, 0, t.count);
 }
 
-// One unsigned comparison tests both ends of the table's rows.
-void RecordRun(const SpanTable& t, int16_t lo, int16_t hi, int16_t y) {
+// Entries first to last, each drawn as one world line on its first world
+// row, as DrawWorldSpan draws it. At zoom factor 1 the mapping moves every
+// column by the same amount.
+void DrawEntries(const SpanTable& t, uint16_t first, uint16_t last) {
+  const GraphicsState& g = Data().graphics;
   const WorldWindow& w = t.window;
-  if (static_cast<uint16_t>(y - w.ymin) > static_cast<uint16_t>(w.ymax - w.ymin)) return;
-  const auto at = static_cast<uint16_t>(EntryOf(t, y) * kEntryBytes);
-  if (lo < static_cast<int16_t>(Platform::farReadAligned16(t.entries, at))) {
-    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(lo));
+  auto at = static_cast<uint16_t>(first * kEntryBytes);
+  if (t.factor == 1) {
+    FillSpanList({static_cast<uint16_t>(t.entries.offset + at), t.entries.segment},
+                 static_cast<uint16_t>(last - first + 1),
+                 static_cast<uint16_t>(t.firstQuotient + first + g.originY), w.xmin, w.xmax,
+                 static_cast<int16_t>(g.originX - g.xmin));
+    return;
   }
-  const auto high = static_cast<uint16_t>(at + 2);
-  if (hi > static_cast<int16_t>(Platform::farReadAligned16(t.entries, high))) {
-    Platform::farWriteAligned16(t.entries, high, static_cast<uint16_t>(hi));
+  for (uint16_t entry = first;; ++entry, at = static_cast<uint16_t>(at + kEntryBytes)) {
+    const auto lo = static_cast<int16_t>(Platform::farReadAligned16(t.entries, at));
+    const auto hi =
+        static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
+    if (lo <= hi) DrawWorldSpan(lo, hi, FirstRow(t, entry));
+    if (entry == last) return;
   }
 }
 
-// At zoom factor 1 each world row is an entry of its own.
-WorldPoint DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end) {
-  const GraphicsState& g = Data().graphics;
+ShapeRows PassRows(const SpanTable& t, ShapeRows rows) {
   const WorldWindow& w = t.window;
   if (rows.top < w.ymin) rows.top = w.ymin;
   if (rows.bottom > w.ymax) rows.bottom = w.ymax;
+  return rows;
+}
+
+// At zoom factor 1 each world row is an entry of its own.
+void DrawSpanRows(const SpanTable& t, ShapeRows rows, AddRowEdges addRow, void* edges) {
+  if (rows.top > rows.bottom) {
+    ResetSpanTable(t);
+    return;
+  }
+  const uint16_t first = EntryOf(t, static_cast<int16_t>(rows.top));
+  const uint16_t last = EntryOf(t, static_cast<int16_t>(rows.bottom));
+  ResetEntries(t, 0, first);
+  ResetEntries(t, static_cast<uint16_t>(last + 1), t.count);
+  const RowSpan reset = ResetSpan();
+  int32_t y = rows.top;
+  for (uint16_t entry = first;; ++entry) {
+    RowSpan span = reset;
+    do {
+      addRow(edges, static_cast<int16_t>(y), span);
+      ++y;
+    } while (y <= rows.bottom && t.factor != 1 && EntryOf(t, static_cast<int16_t>(y)) == entry);
+    WriteSpan(t, entry, span);
+    if (entry == last) break;
+  }
+  DrawEntries(t, first, last);
+}
+
+// Each entry's span lies on its first world row.
+[[gnu::noinline]] WorldPoint LastSpanEnd(const SpanTable& t, ShapeRows rows, WorldPoint end) {
   if (rows.top > rows.bottom) return end;
-  auto y = static_cast<int16_t>(rows.top);
-  uint16_t entry = EntryOf(t, y);
-  RowSpan span = ReadSpan(t, entry);
-  for (;; ++y) {
-    addRow(edges, y, span);
-    const bool last = y == rows.bottom;
-    const uint16_t next = last ? entry
-                               : (t.factor == 1 ? static_cast<uint16_t>(entry + 1)
-                                                : EntryOf(t, static_cast<int16_t>(y + 1)));
-    if (next == entry && !last) continue;
+  const GraphicsState& g = Data().graphics;
+  const uint16_t first = EntryOf(t, static_cast<int16_t>(rows.top));
+  for (uint16_t entry = EntryOf(t, static_cast<int16_t>(rows.bottom));; --entry) {
     const auto at = static_cast<uint16_t>(entry * kEntryBytes);
-    Platform::farWriteAligned16(t.entries, at, static_cast<uint16_t>(span.lo));
-    Platform::farWriteAligned16(t.entries, static_cast<uint16_t>(at + 2),
-                                static_cast<uint16_t>(span.hi));
-    if (span.lo <= span.hi) {
-      const auto row = static_cast<int16_t>(
-          t.windowTop + static_cast<int32_t>(t.firstQuotient + entry) * t.factor);
-      DrawWorldSpan(span.lo, span.hi, row);
-      if (span.lo <= g.xmax && span.hi >= g.xmin) end = {span.hi, row};
+    const auto lo = static_cast<int16_t>(Platform::farReadAligned16(t.entries, at));
+    const auto hi =
+        static_cast<int16_t>(Platform::farReadAligned16(t.entries, static_cast<uint16_t>(at + 2)));
+    if (lo <= hi && lo <= g.xmax && hi >= g.xmin) {
+      return {hi, FirstRow(t, entry)};
     }
-    if (last) return end;
-    entry = next;
-    span = ReadSpan(t, entry);
+    if (entry == first) return end;
   }
 }
 

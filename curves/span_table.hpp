@@ -37,42 +37,7 @@ SpanTable SpanTableRows();
 // SaveBuffer is held.
 void ResetSpanTable(const SpanTable& table);
 
-// Widens the entry of world row y by the world x values lo and hi (lo <=
-// hi): the same as recording every point from lo to hi on that row, or
-// both ends alone. Rows above the table's top or below its bottom are
-// ignored.
-void RecordRun(const SpanTable& table, int16_t lo, int16_t hi, int16_t y);
-
-// The points of one edge, a row at a time: points on the row of the point
-// before widen that row's run, and each run is recorded once, when the
-// edge moves to another row or at flush().
-class EdgeRuns {
- public:
-  explicit EdgeRuns(const SpanTable& table) : table_(table) {}
-  void add(int16_t x, int16_t y) {
-    if (pending_ && y == y_) {
-      if (x < lo_) lo_ = x;
-      if (x > hi_) hi_ = x;
-      return;
-    }
-    flush();
-    pending_ = true;
-    y_ = y;
-    lo_ = hi_ = x;
-  }
-  void flush() {
-    if (pending_) RecordRun(table_, lo_, hi_, y_);
-    pending_ = false;
-  }
-
- private:
-  const SpanTable& table_;
-  bool pending_ = false;
-  int16_t y_ = 0, lo_ = 0, hi_ = 0;
-};
-
-// The world rows top to bottom of a shape, both included; the entries
-// outside them hold what ResetSpanTable wrote.
+// The world rows top to bottom of a shape, both included.
 struct ShapeRows {
   int32_t top, bottom;
 };
@@ -86,18 +51,23 @@ struct RowSpan {
   }
 };
 
-// Widens the span by the points that a shape's edges, worked out row by
-// row rather than recorded, have on world row y; the rows come one after
-// another, top first.
+// Widens the span by the points that a shape's edges have on world row y;
+// the rows come one after another, top first.
 using AddRowEdges = void (*)(void* edges, int16_t y, RowSpan& span);
 
-// Completes the entries of the shape's rows and draws them, top first, in
-// one pass: each entry as recorded so far is widened by addRow for each of
-// its world rows, written back and, when it holds any point, drawn as one
-// solid world line on its first world row. Returns the right end of the
-// last line drawn that reached the clip window's columns, or `end` when
-// there was none.
-WorldPoint DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges,
-                        WorldPoint end);
+// The rows of a shape that lie in the table's rows.
+ShapeRows PassRows(const SpanTable& table, ShapeRows rows);
+
+// Fills the table and draws its rows, top first: the entries outside the
+// rows (as PassRows gives them) are reset; each entry of the rows starts
+// as ResetSpanTable leaves it, is widened by addRow for each of its world
+// rows, one after another, and written; then each entry that holds any
+// point is drawn as one solid world line on its first world row.
+void DrawSpanRows(const SpanTable& table, ShapeRows rows, AddRowEdges addRow, void* edges);
+
+// After DrawSpanRows with the same rows: the right end of the last line
+// drawn that reached the clip window's columns, or `end` when there was
+// none.
+WorldPoint LastSpanEnd(const SpanTable& table, ShapeRows rows, WorldPoint end);
 
 }  // namespace cga

@@ -154,14 +154,14 @@ void DiagonalBody(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Corner n, cons
 
 // The four sides, worked out row by row as the table's rows are drawn.
 void SpanBody(const SpanTable& t, const Corners& c) {
-  ResetSpanTable(t);
-  Sides sides{{EdgeOf(c[0], c[2]), EdgeOf(c[0], c[1]), EdgeOf(c[1], c[3]), EdgeOf(c[2], c[3])}};
   ShapeRows rows{c[0].y, c[0].y};
   for (const Corner& p : c) {
     if (p.y < rows.top) rows.top = p.y;
     if (p.y > rows.bottom) rows.bottom = p.y;
   }
-  DrawSpanRows(t, rows, AddSideRows, &sides, {});
+  rows = PassRows(t, rows);
+  Sides sides{{EdgeOf(c[0], c[2]), EdgeOf(c[0], c[1]), EdgeOf(c[1], c[3]), EdgeOf(c[2], c[3])}};
+  DrawSpanRows(t, rows, AddSideRows, &sides);
 }
 
 // True when no corner comes into the drawable window's columns or rows.

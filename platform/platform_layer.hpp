@@ -17,6 +17,7 @@
 //   BandTurners      and of the print band's turner of image/
 //   QuotientWriters  and of the writer of ScaleTable's quotients of state/
 //   RoundOutlines    and of the round outline walker of raster/
+//   SpanListWriters  and of the span list writer of raster/
 #pragma once
 
 #include <concepts>
@@ -133,6 +134,13 @@ concept DashWalkers = requires(const cga::LineSteps& steps) {
 template <class P>
 concept RowWriters = requires(const cga::SpanRows& rows) {
   { P::changeSpanRows(rows) } -> std::same_as<void>;
+};
+
+// Optional: a platform's own writer of a list of spans, one a row (raster/
+// span_row_writer.hpp is the generic form).
+template <class P>
+concept SpanListWriters = requires(const cga::SpanList& list) {
+  { P::changeSpanList(list) } -> std::same_as<void>;
 };
 
 // Optional: a platform's own writers of a string's bitmap-font cells

@@ -159,4 +159,19 @@ void FillSpanAt(uint16_t offset, uint16_t x1, uint16_t x2, WriteMode mode, uint8
   WalkSpanRows(static_cast<uint16_t>(offset - (x1 >> 2)), x1, x2, 0, ColourChange(mode, fillByte));
 }
 
+void FillSpanList(FarPtr spans, uint16_t count, uint16_t y, int16_t first, int16_t last,
+                  int16_t shift) {
+  const RectChange c = ColourChange();
+  ChangeSpanList({.spans = spans,
+                  .row = ScanLineTable[y],
+                  .count = count,
+                  .first = first,
+                  .last = last,
+                  .shift = shift,
+                  .change = c.kind,
+                  .keep = c.keep,
+                  .flip = c.flip,
+                  .unused = 0});
+}
+
 }  // namespace cga

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "frame/far_ptr.hpp"
+
 namespace cga {
 
 enum class DeviceRectKind : uint8_t { Erase, Invert, Fill };
@@ -21,5 +23,13 @@ void InvertDeviceRect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // the rectangle of that one row, for lines. Precondition: 0 <= x1 <= x2 <=
 // maximum x and y on the screen.
 void FillDeviceSpan(int16_t x1, int16_t x2, int16_t y);
+
+// The spans of rows y, y + 1, ... (count rows, all on the screen) in the
+// current colour under the write mode, one a row from the list of two
+// signed words a row at `spans` (raster/span_rows.hpp, SpanList): each
+// row's smallest and largest x, held within the columns first to last and
+// moved by shift onto the screen.
+void FillSpanList(FarPtr spans, uint16_t count, uint16_t y, int16_t first, int16_t last,
+                  int16_t shift);
 
 }  // namespace cga

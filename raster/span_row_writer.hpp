@@ -70,4 +70,42 @@ inline void ChangeSpanRows(const SpanRows& s) {
   }
 }
 
+// The spans of a span list, one a row, each as a one-row SpanRows: the
+// generic form of the span list writers.
+template <class P = Platform>
+inline void WriteSpanList(const SpanList& l) {
+  SpanRows s{.row = l.row,
+             .x1 = 0,
+             .x2 = 0,
+             .unused = 0,
+             .rows = 0,
+             .change = l.change,
+             .keep = l.keep,
+             .flip = l.flip,
+             .unused2 = 0};
+  auto at = static_cast<uint16_t>(l.spans.offset);
+  for (uint16_t n = l.count; n != 0; --n) {
+    const FarPtr words{at, l.spans.segment};
+    const auto lo = static_cast<int16_t>(P::farReadAligned16(words, 0));
+    const auto hi = static_cast<int16_t>(P::farReadAligned16(words, 2));
+    if (lo <= hi && lo <= l.last && hi >= l.first) {
+      s.x1 = static_cast<uint16_t>((lo < l.first ? l.first : lo) + l.shift);
+      s.x2 = static_cast<uint16_t>((hi > l.last ? l.last : hi) + l.shift);
+      WriteSpanRows(P::frame(), s);
+    }
+    at = static_cast<uint16_t>(at + 4);
+    s.row = StepDown(s.row);
+  }
+}
+
+// The spans of `l`, by the platform's writer where it has one.
+template <class P = Platform>
+inline void ChangeSpanList(const SpanList& l) {
+  if constexpr (platform::SpanListWriters<P>) {
+    P::changeSpanList(l);
+  } else {
+    WriteSpanList<P>(l);
+  }
+}
+
 }  // namespace cga

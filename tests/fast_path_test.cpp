@@ -648,6 +648,57 @@ TEST_P(FastPaths, GridDotsOfEveryStepFromEveryPosition) {
   }
 }
 
+// The rows of the spans that arcs and filled wide lines write through the
+// span list writer: the entry of each window row in SpanTable (at the
+// start of SaveBuffer) held within the window's columns and mapped onto
+// the screen, every pixel once. Window (8, 4)-(311, 195) at origin (4, 2):
+// world (x, y) is screen (x - 4, y - 2). (Sloping wide lines only: the
+// others have bodies of their own.)
+TEST_P(FastPaths, SpanListsOfEveryWidthAndPlace) {
+  Window(8, 4, 311, 195);
+  Origin(4, 2);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> x(-20, 340), y(-20, 220), width(1, 90), radius(1, 70),
+      turn(-100, 100);
+  const uint16_t save = DriverState().device.saveBuffer.segment;
+  size_t drawn = 0;
+  for (int i = 0; i < 120; ++i) {
+    const Colour c = kColours[i % 3];
+    Op("SetColour", {c.host});
+    std::ostringstream what;
+    pc().memory().fill(sim::linear(save, 0), 800, 0x80);  // rows at x -32640: none drawn
+    if (i % 2 == 0) {
+      const int x1 = x(random), y1 = y(random), w = width(random);
+      int x2 = x(random), y2 = y(random);
+      while (x2 == x1 || y2 == y1 || std::abs(x2 - x1) == std::abs(y2 - y1)) x2 += 3, y2 += 1;
+      Op("DrawWideLine", {x1, y1, x2, y2, w, 1});
+      what << "DrawWideLine(" << x1 << ", " << y1 << ", " << x2 << ", " << y2 << ", " << w << ")";
+    } else {
+      const int cx = x(random), cy = y(random), r = radius(random), w = width(random) / 3;
+      const int sx = turn(random), sy = turn(random), ey = turn(random);
+      const int ex = (sx < 0) == (turn(random) < 0) ? turn(random) : -turn(random);
+      Op("DrawArc",
+         {cx, cy, cx + sx, cy + sy, cx + (sx < 0 ? -1 : 1) * std::abs(ex), cy + ey, r, w});
+      what << "DrawArc(" << cx << ", " << cy << ", ...)";
+    }
+    std::vector<Pixel> pixels;
+    for (int row = 0; row <= 195 - 4; ++row) {
+      const auto lo =
+          static_cast<int16_t>(pc().memory().read16(save, static_cast<uint16_t>(4 * row)));
+      const auto hi =
+          static_cast<int16_t>(pc().memory().read16(save, static_cast<uint16_t>(4 * row + 2)));
+      if (lo > hi || lo > 311 || hi < 8) continue;
+      for (int px = std::max<int>(lo, 8); px <= std::min<int>(hi, 311); ++px) {
+        pixels.push_back({px - 4, row + 2});
+      }
+    }
+    drawn += pixels.size();
+    ExpectColour(pixels, c.value);
+    ASSERT_TRUE(Matches(pixels, what.str())) << "shape " << i;
+  }
+  EXPECT_GT(drawn, 100000u);  // the cases draw, most of them far more than a row
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FastPaths, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Xor" : "Paint"; });
 

@@ -24,6 +24,7 @@ using cga::BandRow;
 using cga::CellRun;
 using cga::FarBytes;
 using cga::LineSteps;
+using cga::SpanList;
 using cga::SpanRows;
 using cga::TurnBlocks;
 
@@ -58,6 +59,15 @@ constexpr Fact kFacts[] = {
     {"CGA_SPAN_KEEP", offsetof(SpanRows, keep)},
     {"CGA_SPAN_FLIP", offsetof(SpanRows, flip)},
     {"CGA_MOST_SPAN_BYTES", cga::kMostSpanBytes},
+    {"CGA_LIST_SPANS", offsetof(SpanList, spans)},
+    {"CGA_LIST_ROW", offsetof(SpanList, row)},
+    {"CGA_LIST_COUNT", offsetof(SpanList, count)},
+    {"CGA_LIST_FIRST", offsetof(SpanList, first)},
+    {"CGA_LIST_LAST", offsetof(SpanList, last)},
+    {"CGA_LIST_SHIFT", offsetof(SpanList, shift)},
+    {"CGA_LIST_CHANGE", offsetof(SpanList, change)},
+    {"CGA_LIST_KEEP", offsetof(SpanList, keep)},
+    {"CGA_LIST_FLIP", offsetof(SpanList, flip)},
     {"CGA_SPAN_OR", static_cast<uint32_t>(cga::SpanChange::Or)},
     {"CGA_SPAN_XOR", static_cast<uint32_t>(cga::SpanChange::Xor)},
     {"CGA_SPAN_OR_STORING", static_cast<uint32_t>(cga::SpanChange::OrStoring)},
@@ -125,6 +135,12 @@ static_assert(sizeof(SpanRows::change) == 1 && sizeof(SpanRows::keep) == 1 &&
               sizeof(SpanRows::flip) == 1);
 // The outline walker loads the fill byte and the write mode as bytes.
 static_assert(sizeof(cga::RasterState::fillByte) == 1 && sizeof(cga::RasterState::writeMode) == 1);
+// The span list writer loads the list's words as words, its change as a
+// byte, and its keep and flip as one word (keep low, flip high).
+static_assert(sizeof(SpanList::row) == 2 && sizeof(SpanList::count) == 2 &&
+              sizeof(SpanList::first) == 2 && sizeof(SpanList::last) == 2 &&
+              sizeof(SpanList::shift) == 2 && sizeof(SpanList::change) == 1 &&
+              offsetof(SpanList, flip) == offsetof(SpanList, keep) + 1);
 
 constexpr char kHead[] = "// Made by the build from platform/real/assembly_facts.cpp.\n";
 constexpr char kDefine[] = "#define ";

@@ -132,6 +132,7 @@ extern "C" void cga_xor_line_down(const cga::LineSteps& steps);
 extern "C" void cga_or_dashes_down(const cga::LineSteps& steps);
 extern "C" void cga_xor_dashes_down(const cga::LineSteps& steps);
 extern "C" void cga_change_span_rows(const cga::SpanRows& rows);
+extern "C" void cga_change_span_list(const cga::SpanList& list);
 // The block turner of turn_blocks.S.
 extern "C" void cga_turn_blocks(const cga::TurnBlocks& blocks);
 // Its print band turner and the byte turners of bitmaps.
@@ -217,6 +218,7 @@ struct RealPlatform {
   static void orDashesDown(const cga::LineSteps& steps) { cga_or_dashes_down(steps); }
   static void xorDashesDown(const cga::LineSteps& steps) { cga_xor_dashes_down(steps); }
   static void changeSpanRows(const cga::SpanRows& rows) { cga_change_span_rows(rows); }
+  static void changeSpanList(const cga::SpanList& list) { cga_change_span_list(list); }
   static void turnBlocks(const cga::TurnBlocks& blocks) { cga_turn_blocks(blocks); }
   static void turnBandRow(const cga::BandRow& row) { cga_turn_band_row(row); }
   static void mirrorRows(const cga::FarBytes& bytes) { cga_mirror_rows(bytes); }
@@ -251,6 +253,7 @@ static_assert(PlatformLayer<RealPlatform>);
 static_assert(LineWalkers<RealPlatform>);
 static_assert(DashWalkers<RealPlatform>);
 static_assert(RowWriters<RealPlatform>);
+static_assert(SpanListWriters<RealPlatform>);
 static_assert(GlyphWriters<RealPlatform>);
 static_assert(BlockTurners<RealPlatform>);
 static_assert(BandTurners<RealPlatform>);

@@ -143,4 +143,128 @@ span_ends:
 span_chains:
         .word   or_middle_chain, xor_middle_chain, store_middle_chain, store_middle_chain
 
+// The span list writer, the faster form of that of raster/
+// span_row_writer.hpp: the spans of screen rows one below another, from a
+// SpanList record (address in EAX, raster/span_rows.hpp) whose change is
+// a colour's: Or, Xor or OrStoring. Loaded for the
+// rows: FS:SI the next row's two words, DI the row's byte 0, BX the
+// record; on the stack the code of the change and the rows left. For each
+// row: AX and DX its first and last pixel; then EBP its first byte, CX its
+// bytes, AL and AH the masks of its lead and trail bytes (FFh: none), DL
+// and DH the record's keep and flip, and the code of the change combines
+// the ends and then the whole bytes between them.
+
+        .set    list_spans, CGA_LIST_SPANS
+        .set    list_row, CGA_LIST_ROW
+        .set    list_count, CGA_LIST_COUNT
+        .set    list_first, CGA_LIST_FIRST
+        .set    list_last, CGA_LIST_LAST
+        .set    list_shift, CGA_LIST_SHIFT
+        .set    list_change, CGA_LIST_CHANGE
+        .set    list_keep, CGA_LIST_KEEP
+
+        .section .text.cga_change_span_list, "ax"
+        .globl  cga_change_span_list
+cga_change_span_list:
+        pushl   %ebp
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        movl    %eax, %ebx
+        pushw   list_count(%bx)
+        movzbl  list_change(%bx), %eax
+        pushw   %cs:list_codes(, %eax, 2)
+        movw    list_spans+2(%bx), %fs
+        movw    list_spans(%bx), %si
+        movw    list_row(%bx), %di
+list_row_start:
+        movzwl  %fs:(%si), %eax
+        movzwl  %fs:2(%si), %edx
+        addw    $4, %si
+        cmpw    %dx, %ax                // none
+        jg      list_next
+        cmpw    list_last(%bx), %ax     // outside the columns
+        jg      list_next
+        cmpw    list_first(%bx), %dx
+        jl      list_next
+        cmpw    list_first(%bx), %ax    // held within them
+        jge     1f
+        movw    list_first(%bx), %ax
+1:      cmpw    list_last(%bx), %dx
+        jle     2f
+        movw    list_last(%bx), %dx
+2:      addw    list_shift(%bx), %ax
+        addw    list_shift(%bx), %dx
+        movzwl  %ax, %ebp
+        shrw    $2, %bp
+        movzwl  %dx, %ecx
+        shrw    $2, %cx
+        subw    %bp, %cx                // the bytes after the first
+        addw    %di, %bp
+        andw    $3, %ax
+        andw    $3, %dx
+        movb    %cs:list_lead_masks(%eax), %al
+        movb    %cs:list_trail_masks(%edx), %ah
+        testw   %cx, %cx
+        jnz     3f
+        andb    %al, %ah                // one byte: the trail alone, or a whole byte
+        movb    $0xFF, %al
+3:      incw    %cx
+        movw    list_keep(%bx), %dx
+        jmp     *(%esp)
+
+// The ends by `part` (a lead before the whole bytes, a trail after them),
+// then the whole bytes by `whole`.
+.macro  list_change_code name, part, whole
+\name:
+        cmpb    $0xFF, %al
+        je      1f
+        andb    %dl, %al
+        xorb    %dh, %al
+        \part   %al, %gs:(%ebp)
+        incw    %bp
+        decw    %cx
+1:      cmpb    $0xFF, %ah
+        je      2f
+        andb    %dl, %ah
+        xorb    %dh, %ah
+        decw    %cx
+        \part   %ah, %gs:(%ebp, %ecx)
+2:      xorb    %dl, %dh
+        jcxz    4f
+3:      \whole  %dh, %gs:(%ebp)
+        incw    %bp
+        loop    3b
+4:      jmp     list_next
+.endm
+
+        list_change_code list_or, orb, orb
+        list_change_code list_xor, xorb, xorb
+        list_change_code list_or_storing, orb, movb
+
+// One row down: to the odd bank, or from it to the next even row.
+list_next:
+        addw    $CGA_ODD_BANK_OFFSET, %di
+        jns     1f
+        addw    $CGA_BANK_WRAP_STEP, %di
+1:      decw    2(%esp)
+        jnz     list_row_start
+        addl    $4, %esp
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        popl    %ebp
+        retl
+
+        .section .rodata.cga_change_span_list, "a"
+        .balign 2
+// By the change.
+list_codes:
+        .word   list_or, list_xor, list_or_storing
+// The pixels of a byte from pixel i to its end, and from its start to i.
+list_lead_masks:
+        .byte   0xFF, 0x3F, 0x0F, 0x03
+list_trail_masks:
+        .byte   0xC0, 0xF0, 0xFC, 0xFF
+
         .section .note.GNU-stack, "", @progbits
