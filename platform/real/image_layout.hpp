@@ -11,6 +11,6 @@
 // it calls and the hardware interrupts (and the resident programs hooked
 // into them) that arrive during a call. A test holds the calls to the
 // measured depth.
-#define CGA_STACK_DEEPEST 612
+#define CGA_STACK_DEEPEST 534
 #define CGA_STACK_MARGIN 512
-#define CGA_STACK_BYTES 1136  // CGA_STACK_DEEPEST + CGA_STACK_MARGIN, whole paragraphs
+#define CGA_STACK_BYTES 1056  // CGA_STACK_DEEPEST + CGA_STACK_MARGIN, whole paragraphs
