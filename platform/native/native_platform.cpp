@@ -232,7 +232,19 @@ template <uint32_t kWidth, bool IsXor>
   using Vector = typename Lanes<kWidth>::Vector;
   Vector pattern;
   for (uint32_t k = 0; k < kWidth; ++k) pattern[k] = bits;
-  const auto at = [bytes](uint32_t i) -> Vector& { return *reinterpret_cast<Vector*>(bytes + i); };
+  // Each vector loaded and stored through memcpy: a move of any alignment,
+  // whatever the compiler makes of the vector type's alignment in a
+  // template.
+  const auto changeAt = [bytes, &pattern](uint32_t i) {
+    Vector v;
+    __builtin_memcpy(&v, bytes + i, kWidth);
+    if constexpr (IsXor) {
+      v ^= pattern;
+    } else {
+      v |= pattern;
+    }
+    __builtin_memcpy(bytes + i, &v, kWidth);
+  };
   // The bytes before the first vector boundary: a vector for an OR, whose
   // next one overlaps it, words for an XOR. The moves that follow never
   // cross a cache line.
@@ -242,33 +254,20 @@ template <uint32_t kWidth, bool IsXor>
     if constexpr (IsXor) {
       changeWords(bytes, i, bits, Xor{});
     } else if (count >= kWidth) {
-      at(0) |= pattern;
+      changeAt(0);
     } else {
       changeWords(bytes, i, bits, Or{});
     }
   }
   for (; i + 4 * kWidth <= count; i += 4 * kWidth) {
-    const Vector v0 = at(i), v1 = at(i + kWidth), v2 = at(i + 2 * kWidth), v3 = at(i + 3 * kWidth);
-    if constexpr (IsXor) {
-      at(i) = v0 ^ pattern, at(i + kWidth) = v1 ^ pattern;
-      at(i + 2 * kWidth) = v2 ^ pattern, at(i + 3 * kWidth) = v3 ^ pattern;
-    } else {
-      at(i) = v0 | pattern, at(i + kWidth) = v1 | pattern;
-      at(i + 2 * kWidth) = v2 | pattern, at(i + 3 * kWidth) = v3 | pattern;
-    }
+    changeAt(i), changeAt(i + kWidth), changeAt(i + 2 * kWidth), changeAt(i + 3 * kWidth);
   }
-  for (; i + kWidth <= count; i += kWidth) {
-    if constexpr (IsXor) {
-      at(i) ^= pattern;
-    } else {
-      at(i) |= pattern;
-    }
-  }
+  for (; i + kWidth <= count; i += kWidth) changeAt(i);
   if (i == count) return;
   if constexpr (IsXor) {
     changeWords(bytes + i, count - i, bits, Xor{});
   } else if (count >= kWidth) {
-    at(count - kWidth) |= pattern;
+    changeAt(count - kWidth);
   } else {
     changeWords(bytes + i, count - i, bits, Or{});
   }
