@@ -132,6 +132,45 @@ TEST_F(StrokeText, CharacterOnTheWindowsRightEdgeIsCut) {
   EXPECT_EQ(PixelAt(cut, 105, 86), 3);  // the top of A, cut
 }
 
+// Characters wholly inside the window, across its edges and beyond the
+// 16-bit range draw exactly the strokes DrawLineRel draws one by one: in
+// XOR mode the ends that strokes share toggle twice.
+TEST_F(StrokeText, EveryCharacterIsItsStrokesDrawnOneByOneInsideOrAcrossTheWindow) {
+  const char* const kMovesOfComma = "m 2,-1; d 0,1; d -1,1; m 7,-1";
+  struct Case {
+    const char* what;
+    int xmin, ymin, xmax, ymax;  // the clip window, at origin (0, 0)
+    int x, y, size;
+    bool xorMode;
+    const char* text;  // three of one character
+    const char* moves;
+  };
+  const Case cases[] = {
+      {"inside a shifted window", 1000, 2000, 1319, 2199, 1100, 2100, 2, false, "AAA", kMovesOfA},
+      {"inside, XOR", 1000, 2000, 1319, 2199, 1100, 2100, 3, true, "AAA", kMovesOfA},
+      {"across the right edge", 0, 0, 100, 199, 80, 100, 2, true, "AAA", kMovesOfA},
+      {"across the top edge", 0, 90, 319, 199, 20, 100, 2, true, "AAA", kMovesOfA},
+      {"across the bottom edge", 0, 0, 319, 101, 20, 100, 2, true, ",,,", kMovesOfComma},
+      {"across the left edge", 50, 0, 319, 199, 46, 100, 2, true, "AAA", kMovesOfA},
+      {"into the wrap of x", 32600, 0, 32767, 199, 32700, 100, 2, false, "AAA", kMovesOfA},
+      {"large inside", 0, 0, 319, 199, 10, 150, 9, true, "AAA", kMovesOfA},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Window(c.xmin, c.ymin, c.xmax, c.ymax);
+    Op(c.xorMode ? "SetXorMode" : "SetPaintMode");
+    const Frame text = Drawn([&] { PText("DrawSizedTextAt", c.text, {c.x, c.y, c.size}); });
+    EXPECT_EQ(Current(), (Pixel{c.x, c.y}));
+    const Frame strokes = Drawn([&] {
+      for (int i = 0; i < 3; ++i) {
+        Moves(static_cast<int16_t>(c.x + 8 * c.size * i), c.y, c.moves, c.size);
+      }
+    });
+    EXPECT_FALSE(LitPixels(text).empty());
+    EXPECT_EQ(text, strokes);
+  }
+}
+
 TEST_F(StrokeText, MarkerActsOnceAndLeavesThePositionAlone) {
   Op("MoveTo", {7, 8});
   Marker();
