@@ -20,6 +20,7 @@
 #include "raster/span_rows.hpp"
 #include "tests/backend_compare.hpp"
 #include "tests/drawing_support.hpp"
+#include "tests/reference_line.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace cgatest {
@@ -51,25 +52,10 @@ Frame Patterned() {
   return f;
 }
 
-// The pixels of the line from (x1, y1) to (x2, y2) in walking order: from
-// the left end when it is at least as wide as high, else from the top end.
-// After k steps along the major axis the minor axis has moved by k times
-// the slope rounded to the nearest pixel, a half rounded back towards the
-// first end.
+// The pixels of the line from (x1, y1) to (x2, y2) in walking order.
 std::vector<Pixel> ReferenceLine(int x1, int y1, int x2, int y2) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const bool wide = dx >= dy;
-  if (wide ? x1 > x2 : y1 > y2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int major = std::max(dx, dy), minor = std::min(dx, dy);
-  const int across = wide ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
   std::vector<Pixel> pixels;
-  for (int k = 0; k <= major; ++k) {
-    const int j = major == 0 ? 0 : (2 * k * minor + major - 1) / (2 * major);
-    pixels.push_back(wide ? Pixel{x1 + k, y1 + across * j} : Pixel{x1 + across * j, y1 + k});
-  }
+  ForEachReferencePixel(x1, y1, x2, y2, [&](int x, int y, int) { pixels.push_back({x, y}); });
   return pixels;
 }
 

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "raster/combine.hpp"
 #include "raster/line_steps.hpp"
 #include "raster/line_walkers.hpp"
 #include "raster/span_row_writer.hpp"
+#include "tests/reference_line.hpp"
 
 namespace cgatest {
 namespace {
@@ -57,28 +59,15 @@ uint8_t MaskOf(int x) {
   return static_cast<uint8_t>(0xC0 >> 2 * (x % 4));
 }
 
-// Each pixel of the line from (x1, y1) to (x2, y2): after k steps along
-// the major axis from the left end (the top end of a line higher than
-// wide) the minor axis has moved by k times the slope, rounded to the
-// nearest pixel, a half rounded back.
-// A dashed line has the pixels k of the walk with k mod 4 below 2.
+// The line from (x1, y1) to (x2, y2) in the fill byte's colour, from an
+// empty frame. A dashed line has the pixels k of the walk with k mod 4
+// below 2.
 Bytes ReferenceLine(int x1, int y1, int x2, int y2, uint8_t fill, bool dashed = false) {
-  const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  const bool wide = dx >= dy;
-  if (wide ? x1 > x2 : y1 > y2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int major = std::max(dx, dy), minor = std::min(dx, dy);
-  const int across = wide ? (y2 >= y1 ? 1 : -1) : (x2 >= x1 ? 1 : -1);
   Bytes b{};
-  for (int k = 0; k <= major; ++k) {
-    if (dashed && k % 4 >= 2) continue;
-    const int j = (2 * k * minor + major - 1) / (2 * major);
-    const int x = wide ? x1 + k : x1 + across * j;
-    const int y = wide ? y1 + across * j : y1 + k;
+  ForEachReferencePixel(x1, y1, x2, y2, [&](int x, int y, int k) {
+    if (dashed && k % 4 >= 2) return;
     b[ByteOf(x, y)] = static_cast<uint8_t>(b[ByteOf(x, y)] | (MaskOf(x) & fill));
-  }
+  });
   return b;
 }
 
@@ -147,12 +136,18 @@ constexpr Direction kDirections[] = {
     {-3, 7, 7},  {-3, -7, 7}, {2, 1, 2},  {1, -2, 2}, {9, 8, 9},   {-8, 9, 9},
 };
 
-TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
+// Every line of those directions, of each length from 1 to 199, from each
+// pixel position in a byte and from both banks, in both write modes:
+// check(x1, y1, x2, y2, fill, xorMode) tells what is wrong with the walk
+// (nothing when it is right). Horizontal lines only when asked: solid ones
+// are spans, not walks. The first five faults are reported.
+template <class Check>
+void ForEveryLine(bool horizontalToo, const Check& check) {
   int failures = 0;
   for (const Direction& d : kDirections) {
     for (int length = 1; length <= 199 && failures < 5; ++length) {
       const int dx = d.across * length / d.scale, dy = d.down * length / d.scale;
-      if (dy == 0) continue;  // horizontal lines are spans, not walks
+      if (dy == 0 && (dx == 0 || !horizontalToo)) continue;
       for (int position = 0; position < 4; ++position) {
         for (int row = 0; row < 2; ++row) {
           const int x1 = (dx >= 0 ? 0 : 316) + position;
@@ -161,18 +156,11 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
           if (y2 < 0 || y2 > 199) continue;
           for (const bool xorMode : {false, true}) {
             const uint8_t fill = xorMode ? 0xFF : 0xAA;
-            const Bytes expected = ReferenceLine(x1, y1, x2, y2, fill);
-            int strays = 0;
-            const bool right =
-                WalkedLine<cga::LineWalk::Right>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
-            const bool down =
-                WalkedLine<cga::LineWalk::Down>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
-            if (!right || !down || strays != 0) {
-              ++failures;
-              ADD_FAILURE() << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
-                            << (xorMode ? " xor" : " or") << (right ? "" : ", 45 degrees right")
-                            << (down ? "" : ", 45 degrees down") << ", " << strays << " strays";
-            }
+            const std::string fault = check(x1, y1, x2, y2, fill, xorMode);
+            if (fault.empty()) continue;
+            ++failures;
+            ADD_FAILURE() << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
+                          << (xorMode ? " xor" : " or") << fault;
           }
         }
       }
@@ -180,33 +168,30 @@ TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
   }
 }
 
+TEST(NativeGenericWalkers, DrawEveryLengthOfEveryDirectionFromEveryPosition) {
+  ForEveryLine(false, [](int x1, int y1, int x2, int y2, uint8_t fill, bool xorMode) {
+    const Bytes expected = ReferenceLine(x1, y1, x2, y2, fill);
+    int strays = 0;
+    const bool right =
+        WalkedLine<cga::LineWalk::Right>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
+    const bool down =
+        WalkedLine<cga::LineWalk::Down>(x1, y1, x2, y2, fill, xorMode, strays) == expected;
+    if (right && down && strays == 0) return std::string();
+    return std::string(right ? "" : ", 45 degrees right") + (down ? "" : ", 45 degrees down") +
+           ", " + std::to_string(strays) + " strays";
+  });
+}
+
 TEST(NativeGenericWalkers, DrawEveryDashedLengthOfEveryDirectionFromEveryPosition) {
-  int failures = 0;
-  for (const Direction& d : kDirections) {
-    for (int length = 1; length <= 199 && failures < 5; ++length) {
-      const int dx = d.across * length / d.scale, dy = d.down * length / d.scale;
-      if (dx == 0 && dy == 0) continue;
-      for (int position = 0; position < 4; ++position) {
-        for (int row = 0; row < 2; ++row) {
-          const int x1 = (dx >= 0 ? 0 : 316) + position;
-          const int y1 = dy >= 0 ? row : 198 + row;
-          const int x2 = x1 + dx, y2 = y1 + dy;
-          if (y2 < 0 || y2 > 199) continue;
-          for (const bool xorMode : {false, true}) {
-            const uint8_t fill = xorMode ? 0xFF : 0xAA;
-            int strays = 0;
-            if (WalkedDashes(x1, y1, x2, y2, fill, xorMode, strays) !=
-                    ReferenceLine(x1, y1, x2, y2, fill, true) ||
-                strays != 0) {
-              ++failures;
-              ADD_FAILURE() << "dashed (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ")"
-                            << (xorMode ? " xor" : " or") << ", " << strays << " strays";
-            }
-          }
-        }
-      }
+  ForEveryLine(true, [](int x1, int y1, int x2, int y2, uint8_t fill, bool xorMode) {
+    int strays = 0;
+    if (WalkedDashes(x1, y1, x2, y2, fill, xorMode, strays) ==
+            ReferenceLine(x1, y1, x2, y2, fill, true) &&
+        strays == 0) {
+      return std::string();
     }
-  }
+    return ", dashed, " + std::to_string(strays) + " strays";
+  });
 }
 
 // Spans of one to sixteen bytes from every pixel position to every one, from
